@@ -68,12 +68,12 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
     if (m_paths.programDir.empty())
         m_paths.programDir = CSystemInfo().m_szProgramDir;
 
+    m_tables = LocateTables(m_paths.programDir);
+
     g_kalmirDll.LoadDll();
     if (g_kalmirDll.m_bLoaded) {
-        const std::string assets = m_paths.programDir + "AfA-Tabelle.dbd";
-        const std::string rates = m_paths.programDir + "Steuersaetze.dbd";
-        m_hAssetDb = g_kalmirDll.KALMIR_OpenDB(assets.c_str(), 0, 0, 0, 0, 1, 0, 1);
-        g_hVatDb = g_kalmirDll.KALMIR_OpenDB(rates.c_str(), 0, 0, 0, 0, 1, 1, 0);
+        m_hAssetDb = g_kalmirDll.KALMIR_OpenDB(m_tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        g_hVatDb = g_kalmirDll.KALMIR_OpenDB(m_tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
     } else {
         g_hVatDb = 0;
     }
@@ -259,7 +259,8 @@ platform::LRESULT CRERIvodizozid::handleMessage(unsigned message, platform::WPAR
 }
 
 void CRERIvodizozid::OnPrint() {
-    PrintScheduleList(*m_lstSchedule, m_paths.programDir, JoinHintTexts(m_lawHints->hints(), "\n"));
+    PrintScheduleList(*m_lstSchedule, m_tables.printTable,
+                      JoinHintTexts(m_lawHints->hints(), "\n"));
 }
 
 void CRERIvodizozid::OnRecalculate() {

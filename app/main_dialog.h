@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/schedule_list_view.h"
+#include "data/table_locations.h"
 #include "platform/messages.h"
 
 #include <QDialog>
@@ -78,6 +79,7 @@ private:
     bool bannerFileExists();
 
     Paths m_paths;
+    TableLocations m_tables;
     bool m_bInitialised = false;
     bool m_bDestroyed = false;
     bool m_bSyncing = false;

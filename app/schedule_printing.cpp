@@ -82,15 +82,14 @@ void FillPrintTable(int32_t hDB, const platform::ListCtrl& list) {
     g_kalmirDll.KALMIR_ExecAction(hDB, KALMIR_ACTION_END_BATCH, nullptr);
 }
 
-void PrintScheduleList(const platform::ListCtrl& list, const std::string& programDir,
+void PrintScheduleList(const platform::ListCtrl& list, const std::string& printTable,
                        const std::string& lastLine) {
     if (!g_kalmirDll.m_bLoaded)
         return;
-    const std::string path = programDir + "AfA-Plan-Druck.dbd";
     int32_t hDB = 0;
     {
         const platform::WaitCursor wait;
-        hDB = OpenFreshPrintTable(path);
+        hDB = OpenFreshPrintTable(printTable);
         FillPrintTable(hDB, list);
     }
     g_kalmirDll.KALMIR_SetDefaultOption("PrintLastLine", lastLine.c_str());

@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         std::fputs(kAfaplanUsage, stdout);
         return 0;
     }
+    if (options->version) {
+        std::puts("afaplan " NORVALO_VERSION);
+        return 0;
+    }
 
     std::optional<double> vat;
     if (options->vat) {

@@ -4,6 +4,7 @@ const char* const kAfaplanUsage =
     "Aufruf: afaplan --date DATUM --amount BETRAG --years JAHRE\n"
     "               [--gross --vat PROZENT] [--linear] [--no-memo] [--immovable]\n"
     "               [--format text|csv|json] [--hinweise]\n"
+    "       afaplan --version\n"
     "\n"
     "Berechnet den Abschreibungsplan (AfA) eines Wirtschaftsguts wie Norvalo.\n"
     "  --date      Anschaffungsdatum, z. B. 01.07.2006\n"
@@ -77,6 +78,9 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
             options.hintsOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return options;
+        } else if (arg == "--version") {
+            options.version = true;
             return options;
         } else {
             *error = "Unbekannte Angabe '" + arg + "'.";

@@ -18,6 +18,7 @@ struct AfaplanOptions {
     OutputFormat format = OutputFormat::Text;
     bool hintsOnly = false; // --hinweise: the hints on the law, no schedule
     bool help = false;
+    bool version = false; // --version: the program's version, nothing else
 };
 
 // Reads the command line; on a mistake returns nullopt and sets `error` to

@@ -44,10 +44,23 @@ InstallResult InstallGeneratedTable(const fs::path& generated, const fs::path& d
         return InstallResult::KeptUserCopy;
     InstallResult result = InstallResult::Unchanged;
     if (destinationHash != generatedHash) {
+        // Copied beside the destination and renamed over it, so that an
+        // interrupted copy never leaves a half table that counts as the user's.
+        fs::path partial = destination;
+        partial += ".partial";
         std::error_code error;
-        fs::copy_file(generated, destination, fs::copy_options::overwrite_existing, error);
-        if (error)
+        fs::remove(partial, error);
+        fs::copy_file(generated, partial, fs::copy_options::overwrite_existing, error);
+        // The copy is for writing, even when the table it came from was read-only.
+        if (!error)
+            fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, error);
+        if (!error)
+            fs::rename(partial, destination, error);
+        if (error) {
+            fs::remove(partial, error);
             return InstallResult::Failed;
+        }
         result = InstallResult::Installed;
     }
     std::ofstream stampOut(stamp, std::ios::trunc);

@@ -38,6 +38,7 @@ private slots:
     void carriesTheHintsInJson();
     void printsTheHintsAlone_data();
     void printsTheHintsAlone();
+    void printsTheProjectVersion();
 };
 
 void TestAfaplan::printsTheSchedule_data() {
@@ -248,6 +249,14 @@ void TestAfaplan::printsTheHintsAlone() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.out, expected);
+}
+
+void TestAfaplan::printsTheProjectVersion() {
+    // The same number as the package and the metainfo: the project's version.
+    const Run run = afaplan({QStringLiteral("--version")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("afaplan " PROJECT_VERSION "\n"));
+    QVERIFY(run.err.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAfaplan)

@@ -26,3 +26,45 @@ close_with_escape() {
     wait "$pid" || { echo "FAIL: the program ended with an error"; exit 1; }
     pid=
 }
+
+# Picks "Personenkraftwagen" in the alphabetical list with the keyboard.
+pick_car() {
+    click_dialog_units 234 37 # the alphabetical list
+    xdotool type --delay 80 "Personenkraftwagen"
+    xdotool key Return
+    sleep 0.5
+}
+
+# Clicks "Drucken..." and prints into a PDF file: the print dialog opens over the
+# window with the keyboard focus on "Print", and Return prints into the file it
+# offers, $HOME/AfaPlan.pdf. Sets $pdf once the file is written.
+print_to_pdf() {
+    click_dialog_units 435 110 # "Drucken..."
+    sleep 2
+    [[ -n "${E2E_SHOT:-}" ]] && import -window root "$E2E_SHOT"
+    xdotool key Return
+    pdf=$HOME/AfaPlan.pdf
+    for attempt in $(seq 150); do
+        [[ -s "$pdf" ]] && break
+        ((attempt == 50)) && xdotool key Return # the dialog came up late
+        sleep 0.2
+    done
+    [[ -s "$pdf" ]] || { echo "FAIL: no PDF written to $pdf"; ls -la "$HOME"; exit 1; }
+    sleep 0.5
+}
+
+# Checks the rows printed into $pdf against afaplan's for the same inputs:
+# expect_printed_rows AFAPLAN --date ... (without --format).
+expect_printed_rows() {
+    local printed expected
+    # In the columns of the list ("30.00 %" printed as a percentage).
+    printed=$(pdftotext -layout "$pdf" - | sed 's/ %//' |
+        awk '$1 ~ /^20[0-9][0-9]$/ {print $1";"$2";"$3";"$4";"$5";"$6}')
+    expected=$("$@" --format csv | tail -n +2)
+    if [[ "$printed" != "$expected" ]]; then
+        echo "FAIL: printed rows differ"
+        diff <(echo "$expected") <(echo "$printed") || true
+        exit 1
+    fi
+    echo "ok: $(echo "$printed" | wc -l) rows printed as computed"
+}

@@ -24,39 +24,13 @@ cd "$work/home"
 pid=$!
 wait_for_main_window
 
-click_dialog_units 234 37 # the alphabetical list
-xdotool type --delay 80 "Personenkraftwagen"
-xdotool key Return
-sleep 0.5
+pick_car
 click_dialog_units 402 36 # date
 xdotool type --delay 40 "01.07.2006"
 click_dialog_units 402 52 # amount
 xdotool type --delay 40 "10000"
-click_dialog_units 435 110 # "Drucken..."
-
-# The print dialog opens over the window with the keyboard focus on "Print";
-# Return prints into the PDF file it offers ($HOME/AfaPlan.pdf).
-sleep 2
-[[ -n "${E2E_SHOT:-}" ]] && import -window root "$E2E_SHOT"
-xdotool key Return
-
-pdf=$HOME/AfaPlan.pdf
-for attempt in $(seq 150); do
-    [[ -s "$pdf" ]] && break
-    ((attempt == 50)) && xdotool key Return # the dialog came up late
-    sleep 0.2
-done
-[[ -s "$pdf" ]] || { echo "FAIL: no PDF written to $pdf"; ls -la "$HOME"; exit 1; }
-sleep 0.5
+print_to_pdf
 close_with_escape
 
-# The printed rows, in the columns of the list ("30.00 %" printed as a percentage).
-printed=$(pdftotext -layout "$pdf" - | sed 's/ %//' | awk '$1 ~ /^20[0-9][0-9]$/ {print $1";"$2";"$3";"$4";"$5";"$6}')
-expected=$("$afaplan" --date 01.07.2006 --amount 10000 --years 6 --format csv | tail -n +2)
-if [[ "$printed" != "$expected" ]]; then
-    echo "FAIL: printed rows differ"
-    diff <(echo "$expected") <(echo "$printed") || true
-    exit 1
-fi
+expect_printed_rows "$afaplan" --date 01.07.2006 --amount 10000 --years 6
 pdftotext -layout "$pdf" - | grep -q "AfaPlan" || { echo "FAIL: no title printed"; exit 1; }
-echo "ok: $(echo "$printed" | wc -l) rows printed as computed"
