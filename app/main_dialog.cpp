@@ -70,6 +70,10 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
 
     g_kalmirDll.LoadDll();
     if (g_kalmirDll.m_bLoaded) {
+        // Another program holding a table locked keeps the window back at most
+        // this long (the table then counts as unusable), and a click on a preset
+        // button waits as long before it says so.
+        g_kalmirDll.KALMIR_SetDefaultOption("LockWait", "1000");
         const std::string assets = m_paths.programDir + "AfA-Tabelle.dbd";
         const std::string rates = m_paths.programDir + "Steuersaetze.dbd";
         m_hAssetDb = g_kalmirDll.KALMIR_OpenDB(assets.c_str(), 0, 0, 0, 0, 1, 0, 1);
