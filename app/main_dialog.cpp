@@ -72,6 +72,10 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
 
     g_kalmirDll.LoadDll();
     if (g_kalmirDll.m_bLoaded) {
+        // Another program holding a table locked keeps the window back at most
+        // this long (the table then counts as unusable), and a click on a preset
+        // button waits as long before it says so.
+        g_kalmirDll.KALMIR_SetDefaultOption("LockWait", "1000");
         m_hAssetDb = g_kalmirDll.KALMIR_OpenDB(m_tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
         g_hVatDb = g_kalmirDll.KALMIR_OpenDB(m_tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
     } else {

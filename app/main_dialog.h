@@ -74,6 +74,9 @@ private:
     void copyPresetsOfSelectedAsset();
     void OnSetYears();
     void OnSetMovable();
+    // Writes one preset field of a node; false when another program keeps the
+    // asset table locked, after telling the user so.
+    bool writePreset(int32_t field, const char* value, int32_t id);
     std::vector<int32_t> selectedTreeIds() const;
     void OnPrint();
     bool bannerFileExists();

@@ -12,6 +12,7 @@
 #include "recordstore/tree_list_ctrl.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 
 namespace {
 
@@ -75,11 +76,24 @@ std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
     return ids;
 }
 
+bool CRERIvodizozid::writePreset(int32_t field, const char* value, int32_t id) {
+    // Other failures (a read-only table, a vanished record) stay silent; a table
+    // in use is worth one word, as the user's click did nothing and may be
+    // repeated later. The library gives up on the lock within a second.
+    if (g_kalmirDll.SetData(m_hAssetDb, field, value, id, 0, 0, 0) != 0 ||
+        g_kalmirDll.m_bLoaded != 1 || g_kalmirDll.KALMIR_GetLastError() != KALMIR_ERROR_BUSY)
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Norvalo"),
+                         QStringLiteral("Die AfA-Tabelle wird gerade von einem anderen Programm "
+                                        "benutzt. Bitte später erneut versuchen."));
+    return false;
+}
+
 void CRERIvodizozid::OnSetYears() {
     const std::string years = m_edtYears->text().toStdString();
     for (int32_t id : selectedTreeIds()) {
-        if (g_kalmirDll.m_bLoaded)
-            g_kalmirDll.SetData(m_hAssetDb, 2, years.c_str(), id, 0, 0, 0);
+        if (g_kalmirDll.m_bLoaded && !writePreset(2, years.c_str(), id))
+            return;
     }
 }
 
@@ -101,7 +115,8 @@ void CRERIvodizozid::OnSetMovable() {
 
     const char* value = m_chkMovable->isChecked() ? "1" : "0";
     for (int32_t id : ids) {
-        g_kalmirDll.SetData(m_hAssetDb, 5, value, id, 0, 0, 0);
+        if (!writePreset(5, value, id))
+            return;
 
         CATEGORYINFO info{};
         int32_t isCategory = 0;
@@ -114,10 +129,13 @@ void CRERIvodizozid::OnSetMovable() {
         int32_t* descendants = nullptr;
         const int32_t listed = g_kalmirDll.KALMIR_GetCategoryChildList(
             m_hAssetDb, id, 0, 0, 1, 0, &count, &descendants, 3, nullptr, 0);
+        bool inUse = false;
         if (listed != 0 && count > 0) {
-            for (int32_t i = 0; i < count; ++i)
-                g_kalmirDll.SetData(m_hAssetDb, 5, value, descendants[i], 0, 0, 0);
+            for (int32_t i = 0; i < count && !inUse; ++i)
+                inUse = !writePreset(5, value, descendants[i]);
         }
         g_kalmirDll.KALMIR_GetCategoryDeleteChildList(descendants);
+        if (inUse)
+            return;
     }
 }

@@ -191,7 +191,7 @@ int32_t KALMIR_SetData(int32_t hDB, int32_t nField, const char* text, int32_t id
     if (table->indexOf(id) <= 0)
         return fail(KALMIR_ERROR_INVALID_ID, 0);
     if (!table->writeFieldText(id, nField, textOf(text)))
-        return fail(KALMIR_ERROR_IO, 0);
+        return fail(table->lastFailureWasBusy() ? KALMIR_ERROR_BUSY : KALMIR_ERROR_IO, 0);
     clearLastError();
     return 1;
 }

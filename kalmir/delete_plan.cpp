@@ -37,13 +37,34 @@ private:
     }
 
     // What stands in n's place after the deletion: n itself, or its kept children.
+    // Walked with a stack of its own: a table may nest deeper than the call stack.
     std::vector<int32_t> replacementOf(int32_t n) {
-        std::vector<int32_t> keptChildren;
-        for (int32_t c : m_tree.childrenOf(n)) {
-            m_deleted[c] = isDeleted(c) ? 1 : 0;
-            const auto sub = replacementOf(c);
-            keptChildren.insert(keptChildren.end(), sub.begin(), sub.end());
+        struct Frame {
+            int32_t node;
+            size_t nextChild;
+            std::vector<int32_t> keptChildren;
+        };
+        std::vector<Frame> stack{Frame{n, 0, {}}};
+        for (;;) {
+            Frame& top = stack.back();
+            const std::vector<int32_t>& children = m_tree.childrenOf(top.node);
+            if (top.nextChild < children.size()) {
+                const int32_t c = children[top.nextChild++];
+                m_deleted[c] = isDeleted(c) ? 1 : 0;
+                stack.push_back(Frame{c, 0, {}});
+                continue;
+            }
+            std::vector<int32_t> replacement = finish(top.node, std::move(top.keptChildren));
+            stack.pop_back();
+            if (stack.empty())
+                return replacement;
+            auto& kept = stack.back().keptChildren;
+            kept.insert(kept.end(), replacement.begin(), replacement.end());
         }
+    }
+
+    // Once n's children are decided: records n's deletion or its new child list.
+    std::vector<int32_t> finish(int32_t n, std::vector<int32_t> keptChildren) {
         if (m_deleted[n]) {
             m_plan.deletedIds.push_back(m_tree.idAt(n));
             return keptChildren;

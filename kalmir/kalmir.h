@@ -15,8 +15,11 @@
  *  - Every call that would change the file of a table opened read-only gives its
  *    failure value with the last error KALMIR_ERROR_READ_ONLY and changes nothing.
  *  - Every write is one SQLite transaction (or part of a batch, see
- *    KALMIR_ExecAction); a busy table is waited for (busy timeout), so two
- *    processes sharing a table lose no write.
+ *    KALMIR_ExecAction); a table locked by another connection is waited for
+ *    (30 s, or the option "LockWait"), so two processes sharing a table lose no
+ *    write. A write still blocked after that changes nothing and fails with
+ *    KALMIR_ERROR_BUSY (KALMIR_SetData, a batch's begin); opening a table that
+ *    another connection keeps locked against reading fails after the same wait.
  *  - Texts returned by the library belong to it and stay valid until the next call
  *    into the library; copy them at once and never free them.
  *  - Lists returned by KALMIR_GetCategoryChildList are released with
@@ -61,6 +64,7 @@ extern "C" {
 #define KALMIR_ERROR_REFUSED 8          /* e.g. a move into the node's own subtree */
 #define KALMIR_ERROR_NOT_SUPPORTED 9    /* entry point without function */
 #define KALMIR_ERROR_READ_ONLY 10       /* write on a table opened read-only */
+#define KALMIR_ERROR_BUSY 11            /* table locked by another program; try later */
 
 /*
  * CATEGORYINFO: exchanged with KALMIR_GetCategoryInfo. The caller zeroes it and sets
@@ -395,6 +399,9 @@ KALMIR_API int32_t KALMIR_PrintTableDeleteOption(const char* name);
  *  "PrintLastLine": text (UTF-8) that KALMIR_PrintTable prints below the last record,
  *                 across the page's width and wrapped; '\n' starts a new line.
  *                 Default "" (nothing).
+ *  "LockWait": milliseconds (decimal digits) that a table opened afterwards waits
+ *                 for a lock another connection holds before opening fails or a
+ *                 write gives up with KALMIR_ERROR_BUSY. Default "" (30000).
  */
 /* Sets option name to value (NULL: default). 1, or 0 for an unknown name. */
 KALMIR_API int32_t KALMIR_SetDefaultOption(const char* name, const char* value);
@@ -413,7 +420,7 @@ KALMIR_API int32_t KALMIR_ConfigOptions(void* parentWindow);
  *      one commit. Other handles and processes see the writes, and are kept from
  *      writing, until the batch ends. A write that fails within the batch undoes
  *      only itself. Fails on a read-only table (READ_ONLY), while a batch is open
- *      (REFUSED) and when the table stays locked by another process (IO).
+ *      (REFUSED) and when the table stays locked by another process (BUSY).
  *  KALMIR_ACTION_END_BATCH: commits the batch. When the commit fails, every write
  *      of the batch is undone (IO). Without an open batch: REFUSED.
  * KALMIR_CloseDB ends an open batch as KALMIR_ACTION_END_BATCH does. Other actions:

@@ -40,6 +40,8 @@ const char* lastErrorText() {
         return "Diese Funktion wird nicht unterstützt";
     case KALMIR_ERROR_READ_ONLY:
         return "Die Tabelle ist nur zum Lesen geöffnet";
+    case KALMIR_ERROR_BUSY:
+        return "Die Tabelle wird gerade von einem anderen Programm benutzt";
     default:
         return "Unbekannter Fehler";
     }

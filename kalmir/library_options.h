@@ -9,6 +9,7 @@ namespace kalmir {
 
 inline constexpr const char* kOptionPrintToFile = "PrintToFile";
 inline constexpr const char* kOptionPrintLastLine = "PrintLastLine";
+inline constexpr const char* kOptionLockWait = "LockWait";
 
 class LibraryOptions {
 public:
@@ -18,6 +19,9 @@ public:
     bool reset(const std::string& name) { return set(name, nullptr); }
     std::string value(const std::string& name) const;
     const std::vector<std::string>& names() const { return m_names; }
+    // How long a table opened from now on waits for another connection's lock
+    // (option "LockWait"), in milliseconds; `fallback` when the option is unset.
+    int lockWaitMs(int fallback) const;
 
     std::string applicationName;
 

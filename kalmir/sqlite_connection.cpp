@@ -4,11 +4,6 @@
 
 namespace kalmir {
 
-namespace {
-// Long enough for another process to finish any single write of ours.
-constexpr int kBusyTimeoutMs = 30000;
-} // namespace
-
 SqliteConnection::~SqliteConnection() {
     close();
 }
@@ -38,6 +33,18 @@ void SqliteConnection::close() {
 
 bool SqliteConnection::execute(const char* sql) {
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds) {
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+bool SqliteConnection::lastFailureWasBusy() const {
+    if (!m_db)
+        return false;
+    const int code = sqlite3_errcode(m_db);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 std::string SqliteConnection::errorMessage() const {

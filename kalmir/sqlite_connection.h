@@ -18,6 +18,11 @@ class SqliteStatement;
 
 class SqliteConnection {
 public:
+    // How long a statement waits for another connection's lock before it fails
+    // with SQLITE_BUSY, unless set otherwise: long enough for another process to
+    // finish any single write of ours, or a run of them.
+    static constexpr int kBusyTimeoutMs = 30000;
+
     SqliteConnection() = default;
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
@@ -30,6 +35,9 @@ public:
     bool execute(const char* sql);
     sqlite3* handle() const { return m_db; }
     std::string errorMessage() const;
+    void setBusyTimeout(int milliseconds);
+    // True when the last statement failed because another connection held a lock.
+    bool lastFailureWasBusy() const;
     int64_t lastInsertId() const;
     // True while a transaction is open on the connection.
     bool inTransaction() const;

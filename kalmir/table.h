@@ -29,6 +29,8 @@ public:
     const NodeTree& tree() const { return m_tree; }
     TableFile& file() { return *m_file; }
     bool readOnly() const { return m_file->readOnly(); }
+    // True when the last statement failed on another connection's lock.
+    bool lastFailureWasBusy() const { return m_file->connection().lastFailureWasBusy(); }
     // Index of a node id (-2 root), -1 when unknown.
     int32_t indexOf(int32_t id) const { return m_tree.indexOf(id); }
 

@@ -1,5 +1,7 @@
 #include "kalmir/table_file.h"
 
+#include "kalmir/library_options.h"
+
 #include <sys/stat.h>
 
 namespace kalmir {
@@ -51,6 +53,8 @@ std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOp
     file->m_readOnly = options.readOnly;
     if (!file->m_db.open(path, options.readOnly, createNew))
         return nullptr;
+    file->m_db.setBusyTimeout(
+        LibraryOptions::instance().lockWaitMs(SqliteConnection::kBusyTimeoutMs));
     if (createNew && !file->createSchema())
         return nullptr;
     if (options.checkIntegrity) {

@@ -49,6 +49,29 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+std::string directoryOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+// The file a chain of symlinks ends at (which need not exist yet); the path itself
+// when it is no link. A relative link is read from the link's own directory.
+std::string followSymlinks(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the kernel's own limit
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string link(static_cast<size_t>(kMaxPath), '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size() - 1);
+        if (n <= 0)
+            return current;
+        link.resize(static_cast<size_t>(n));
+        current = link[0] == '/' ? link : directoryOf(current) + link;
+    }
+    return current;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m_data(new Data) {
@@ -86,18 +109,29 @@ bool ProfileFile::save() const {
     if (m_data->ini.Save(text) < 0)
         return false;
 
-    const std::string slash = m_path.substr(0, m_path.find_last_of('/') + 1);
-    if (!slash.empty())
-        ::mkdir(slash.c_str(), 0700); // the config directory may not exist yet
+    // A symlinked settings file stays a link: the file it names is written.
+    const std::string target = followSymlinks(m_path);
+    const std::string dir = directoryOf(target);
+    if (!dir.empty())
+        ::mkdir(dir.c_str(), 0700); // the config directory may not exist yet
 
-    std::string temp = m_path + ".XXXXXX";
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        // A file the user made read-only is left as it is (also for root, whom
+        // the permission bits do not stop).
+        if ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        mode = old.st_mode & 07777;
+    }
+
+    std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    ::fchmod(fd, 0644);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

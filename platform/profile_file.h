@@ -8,7 +8,8 @@ namespace platform {
 // A private profile file (INI format). Reads the whole file on construction;
 // a missing, unreadable or malformed file reads as empty. `save` writes the
 // whole file to a temporary file beside it and renames it over the old one,
-// so a crash never leaves a truncated file.
+// so a crash never leaves a truncated file; a symlink is followed to the file
+// it names, and the file keeps its mode.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);
@@ -27,8 +28,8 @@ public:
     void writeInt(const char* section, const char* key, int value);
     void writeString(const char* section, const char* key, const std::string& value);
 
-    // Returns false when the file could not be written; the old file is then
-    // left as it was.
+    // Returns false when the file could not be written, or is read-only (no
+    // write permission for its owner); the old file is then left as it was.
     bool save() const;
 
 private:

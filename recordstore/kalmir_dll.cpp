@@ -1,5 +1,7 @@
 #include "recordstore/kalmir_dll.h"
 
+#include "recordstore/library_file.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <dlfcn.h>
@@ -41,9 +43,13 @@ CKalmirDll::~CKalmirDll() {
 void CKalmirDll::LoadDll() {
     if (m_hModule)
         return;
-    // The bare name lets the dynamic loader search; RUNPATH $ORIGIN puts the program
-    // directory first.
-    m_hModule = dlopen("libkalmir.so", RTLD_NOW | RTLD_LOCAL);
+    // The file the dynamic loader would pick (RUNPATH $ORIGIN puts the program
+    // directory first) is checked before it is mapped; a damaged one counts as
+    // missing. A library found only through the loader's cache is loaded by name.
+    const std::string file = FindLibraryFile("libkalmir.so");
+    if (!file.empty() && !IsWholeElfFile(file))
+        return;
+    m_hModule = dlopen(file.empty() ? "libkalmir.so" : file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_hModule)
         return;
 #define KALMIR_DLL_PAIR(name) , static_cast<void*>(&KALMIR_##name), "KALMIR_" #name

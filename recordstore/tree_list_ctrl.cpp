@@ -224,19 +224,26 @@ bool CTreeListCtrl::ChildList(int32_t id, int32_t lastFirst, int32_t terminate,
 }
 
 void CTreeListCtrl::ExpandSubtree(int32_t id, int& row, bool stopAtClosed) {
+    // Depth first with a stack of its own (children in list order), so that a
+    // table nested deeper than the call stack allows is walked all the same.
+    std::vector<int32_t> pending{id};
     std::vector<int32_t> children;
-    if (!ChildList(id, 0, 1, children))
-        return;
-    if (stopAtClosed && IsCollapsed(id))
-        return;
-    if (!children.empty() && id != kNoId) {
-        row = GetItemRow(id);
-        setItemIndent(row, GetItemLevel(id));
-        TreeBuild(id);
+    for (bool first = true; !pending.empty(); first = false) {
+        const int32_t node = pending.back();
+        pending.pop_back();
+        if (!ChildList(node, 0, 1, children))
+            continue; // a failed child list ends the walk below that node
+        if (first && stopAtClosed && IsCollapsed(node))
+            return;
+        if (!children.empty() && node != kNoId) {
+            row = GetItemRow(node);
+            setItemIndent(row, GetItemLevel(node));
+            TreeBuild(node);
+        }
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if (*child != kNoId)
+                pending.push_back(*child);
     }
-    for (int32_t child : children)
-        if (child != kNoId)
-            ExpandSubtree(child, row, false);
 }
 
 void CTreeListCtrl::CollapseItem(int32_t id) {
@@ -252,12 +259,33 @@ void CTreeListCtrl::RemoveChildRows(int32_t id, int firstRow, bool keepState) {
         return;
     if (!keepState)
         SetCollapsed(id, true);
-    std::vector<int32_t> children;
-    if (!ChildList(id, 0, 0, children))
+    // Each open folder's children, in display order, on a stack of its own: a
+    // child's row goes once the rows below it are gone. Nested folders keep their
+    // open flag.
+    struct Level {
+        std::vector<int32_t> children;
+        size_t next = 0;
+        int firstRow = 0;
+    };
+    std::vector<Level> stack(1);
+    stack[0].firstRow = firstRow;
+    if (!ChildList(id, 0, 0, stack[0].children))
         return;
-    for (int32_t child : children) {
-        RemoveChildRows(child, firstRow + 1, true);
-        deleteItem(firstRow);
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next == top.children.size()) {
+            stack.pop_back();
+            if (!stack.empty())
+                deleteItem(stack.back().firstRow);
+            continue;
+        }
+        const int32_t child = top.children[top.next++];
+        Level below;
+        below.firstRow = top.firstRow + 1;
+        if (!IsCollapsed(child) && HasChildren(child) && ChildList(child, 0, 0, below.children))
+            stack.push_back(std::move(below));
+        else
+            deleteItem(top.firstRow);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,6 +31,70 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Another program that holds a table locked against readers and writers (an
+// exclusive SQLite transaction) for as long as the object lives.
+class LockingProcess {
+public:
+    explicit LockingProcess(const QString& path) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        const QByteArray file = path.toUtf8();
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3* db = nullptr;
+            const bool locked =
+                sqlite3_open(file.constData(), &db) == SQLITE_OK &&
+                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char answer = locked ? 'L' : 'F';
+            if (::write(ready[1], &answer, 1) == 1) {
+                char ignored;
+                while (::read(release[0], &ignored, 1) > 0) {
+                }
+            }
+            ::_exit(0); // the lock goes with the process
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char answer = 0;
+        m_locked = m_child > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'L';
+        ::close(ready[0]);
+    }
+    ~LockingProcess() { unlock(); }
+    bool locked() const { return m_locked; }
+    void unlock() {
+        if (m_release >= 0)
+            ::close(m_release);
+        m_release = -1;
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+        m_locked = false;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
+
+// The library used to wait 30 seconds for a lock; it now gives up within one.
+// The bound leaves room for a slow (sanitizer) build.
+constexpr qint64 kMuchLessThanTheOldWaitMs = 10000;
+
+} // namespace
 
 // The size of the tree's pictures, which its expand boxes are placed by.
 constexpr int kTreePicture = 16;
@@ -61,6 +126,9 @@ private slots:
     void setMovableYesWritesTheDescendants();
     void setMovableDismissedWritesNothing_data();
     void setMovableDismissedWritesNothing();
+    void lockedTableGivesAnEmptyTreeAtOnce();
+    void lockedTableMakesThePresetButtonsGiveUp_data();
+    void lockedTableMakesThePresetButtonsGiveUp();
     void restoresTheSettings();
     void closingSavesTheSettings_data();
     void closingSavesTheSettings();
@@ -1117,6 +1185,67 @@ void TestMainDialog::setMovableDismissedWritesNothing() {
     QCOMPARE(assetField(m_buildings, 5), QString()); // never written
     for (int32_t id : {m_halls, m_tanks, m_fence})
         QCOMPARE(assetField(id, 5), QStringLiteral("0"));
+}
+
+void TestMainDialog::lockedTableGivesAnEmptyTreeAtOnce() {
+    LockingProcess other(m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd")));
+    QVERIFY(other.locked());
+    QElapsedTimer clock;
+    clock.start();
+    openDialog();
+    QVERIFY(clock.elapsed() < kMuchLessThanTheOldWaitMs);
+    // Nothing can be read while the other program holds the table: it counts as
+    // unusable, the tree shows only its root row and the combo only its empty
+    // entry; the rest of the window works.
+    QCOMPARE(tree()->itemCount(), 1);
+    QCOMPARE(control<QComboBox>(IDC_ALPHA)->count(), 1);
+    QVERIFY(control<QComboBox>(IDC_VAT)->count() > 1);
+}
+
+void TestMainDialog::lockedTableMakesThePresetButtonsGiveUp_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Jahr setzen") << int(IDC_SET_YEARS);
+    QTest::newRow("Beweglich setzen") << int(IDC_SET_MOVABLE);
+}
+
+void TestMainDialog::lockedTableMakesThePresetButtonsGiveUp() {
+    QFETCH(int, button);
+    openDialog();
+    openTreeFolder(m_vehicles);
+    clickTreeRow(m_pkw);
+    clickTreeRow(m_lkw, Qt::ControlModifier);
+    typeInto(IDC_YEARS, QStringLiteral("3"));
+    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    QVERIFY(!control<QCheckBox>(IDC_MOVABLE)->isChecked());
+
+    LockingProcess other(m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd")));
+    QVERIFY(other.locked());
+    QStringList texts;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        texts << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    QVERIFY(clock.elapsed() < kMuchLessThanTheOldWaitMs);
+    // One box for the click, not one per selected row.
+    QCOMPARE(texts, QStringList{QStringLiteral("Die AfA-Tabelle wird gerade von einem anderen "
+                                               "Programm benutzt. Bitte später erneut "
+                                               "versuchen.")});
+    QVERIFY(!QApplication::activeModalWidget());
+
+    other.unlock();
+    QCOMPARE(assetField(m_pkw, 2), QStringLiteral("6"));
+    QCOMPARE(assetField(m_lkw, 2), QStringLiteral("9"));
+    QCOMPARE(assetField(m_pkw, 5), QStringLiteral("1"));
+    QCOMPARE(assetField(m_lkw, 5), QStringLiteral("1"));
+    // Once the other program is done, the same click writes.
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    const bool years = button == IDC_SET_YEARS;
+    QCOMPARE(assetField(m_lkw, years ? 2 : 5), years ? QStringLiteral("3") : QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestMainDialog)

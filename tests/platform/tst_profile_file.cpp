@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestProfileFile : public QObject {
     Q_OBJECT
 private slots:
@@ -21,6 +24,8 @@ private slots:
     void keepsOtherSectionsAndKeys();
     void failedSaveLeavesTheOldFile();
     void createsTheConfigDirectory();
+    void savesThroughLinksAndKeepsTheMode_data();
+    void savesThroughLinksAndKeepsTheMode();
     void defaultPathFollowsXdgConfigHome();
 
 private:
@@ -140,6 +145,78 @@ void TestProfileFile::createsTheConfigDirectory() {
     QCOMPARE(platform::ProfileFile(file).getString("MAIN", "JAHRE", ""), std::string("10"));
     // No temporary file is left beside it.
     QCOMPARE(QDir(path("new-config")).entryList(QDir::Files), QStringList{"norvalo.INI"});
+}
+
+void TestProfileFile::savesThroughLinksAndKeepsTheMode_data() {
+    // How the settings path reaches the file: directly, or through links
+    // (written as they would be with ln -s).
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("saved");
+    const QStringList direct;
+    const QStringList absolute{"@real/target.INI"};
+    const QStringList relative{"real/target.INI"};
+    const QStringList chain{"hop.INI", "real/target.INI"};
+    QTest::newRow("plain file 644") << direct << true << 0644 << true;
+    QTest::newRow("private file 600 stays 600") << direct << true << 0600 << true;
+    QTest::newRow("group-readable 640 stays 640") << direct << true << 0640 << true;
+    QTest::newRow("read-only 444 left alone") << direct << true << 0444 << false;
+    QTest::newRow("owner read-only 400 left alone") << direct << true << 0400 << false;
+    QTest::newRow("absolute link") << absolute << true << 0600 << true;
+    QTest::newRow("relative link") << relative << true << 0644 << true;
+    QTest::newRow("chain of two links") << chain << true << 0600 << true;
+    QTest::newRow("link to a read-only file") << relative << true << 0444 << false;
+    QTest::newRow("link to a file not yet there") << relative << false << 0644 << true;
+}
+
+void TestProfileFile::savesThroughLinksAndKeepsTheMode() {
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetExists);
+    QFETCH(int, mode);
+    QFETCH(bool, saved);
+    QTemporaryDir dir; // links and files of this row only
+    const auto in = [&](const QString& name) {
+        return dir.filePath(name);
+    };
+    QVERIFY(QDir(dir.path()).mkpath("real"));
+    const QString target = in("real/target.INI");
+    const QByteArray oldContent = "[MAIN]\nMEMO=1\nJAHRE=7\n";
+    if (targetExists) {
+        writeFile(target, oldContent);
+        QCOMPARE(::chmod(target.toUtf8().constData(), static_cast<mode_t>(mode)), 0);
+    }
+    // settings.INI -> links[0] -> links[1] ...; a link's text is relative to
+    // the row's directory unless it starts with '@' (then absolute).
+    const QString settings = links.isEmpty() ? target : in("settings.INI");
+    QString linkPath = settings;
+    for (const QString& next : links) {
+        const bool absolute = next.startsWith('@');
+        const QString name = absolute ? next.mid(1) : next;
+        const QString text = absolute ? in(name) : name;
+        QCOMPARE(::symlink(text.toUtf8().constData(), linkPath.toUtf8().constData()), 0);
+        linkPath = in(name);
+    }
+
+    platform::ProfileFile profile(settings.toStdString());
+    profile.writeInt("MAIN", "MEMO", 0);
+    QCOMPARE(profile.save(), saved);
+
+    if (!links.isEmpty())
+        QVERIFY(QFileInfo(settings).isSymLink());
+    if (saved) {
+        const platform::ProfileFile reread(target.toStdString());
+        QCOMPARE(reread.getInt("MAIN", "MEMO", 1), 0);
+        QCOMPARE(reread.getString("MAIN", "JAHRE", ""), std::string(targetExists ? "7" : ""));
+    } else {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), oldContent);
+    }
+    struct stat info {};
+    QCOMPARE(::stat(target.toUtf8().constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), mode);
+    QCOMPARE(QDir(in("real")).entryList(QDir::Files), QStringList{"target.INI"});
 }
 
 void TestProfileFile::defaultPathFollowsXdgConfigHome() {

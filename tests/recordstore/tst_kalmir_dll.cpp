@@ -1,9 +1,11 @@
-// The loader in the three situations a program meets: no library on the search path,
-// a library that lacks one entry point, and the real library. The build compiles this
+// The loader in the four situations a program meets: no library on the search path,
+// a library that lacks one entry point, a library file cut short, and the real
+// library. The build compiles this
 // file once per situation (LOADER_SITUATION) and places each executable so that its
 // RUNPATH finds the library meant for it.
 
 #include "recordstore/kalmir_dll.h"
+#include "recordstore/library_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #define LOADER_NO_LIBRARY 0
 #define LOADER_INCOMPLETE 1
 #define LOADER_COMPLETE 2
+#define LOADER_TRUNCATED 3
 
 namespace {
 
@@ -41,7 +44,12 @@ private slots:
     void loadsAsTheSituationAllows() {
         g_kalmirDll.LoadDll();
         const auto pointers = pointersOf(g_kalmirDll);
-#if LOADER_SITUATION == LOADER_NO_LIBRARY
+#if LOADER_SITUATION == LOADER_NO_LIBRARY || LOADER_SITUATION == LOADER_TRUNCATED
+        // A damaged file counts as missing: it is never mapped.
+#if LOADER_SITUATION == LOADER_TRUNCATED
+        QCOMPARE(QString::fromStdString(FindLibraryFile("libkalmir.so")),
+                 QCoreApplication::applicationDirPath() + "/libkalmir.so");
+#endif
         QVERIFY(!g_kalmirDll.m_hModule);
         QCOMPARE(g_kalmirDll.m_bLoaded, 0);
         for (void* p : pointers)
@@ -95,7 +103,7 @@ private slots:
     }
 
     void resolveStopsAtTheFirstMissingName() {
-#if LOADER_SITUATION != LOADER_NO_LIBRARY
+#if LOADER_SITUATION == LOADER_INCOMPLETE || LOADER_SITUATION == LOADER_COMPLETE
         PFN_KALMIR_GetLastError first = nullptr;
         PFN_KALMIR_GetLastError second = nullptr;
         QVERIFY(!ResolveEntryPoints(g_kalmirDll.m_hModule, 2, static_cast<void*>(&first),
