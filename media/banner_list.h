@@ -8,7 +8,7 @@
 // The banner list "banner1.txt": one banner per line, fields separated by
 // semicolons. Field 1 names the picture (relative to the program directory),
 // field 2 the address a click opens, field 3 the display time in
-// milliseconds, field 5 the tooltip; the others are free text.
+// milliseconds (read like atol), field 5 the tooltip; the others are free text.
 struct BannerEntry {
     std::string picture;
     std::string url;
@@ -29,8 +29,3 @@ void ParseBannerList(std::string_view bytes, StringArray& banners);
 
 // The fields of a line that ParseBannerList accepted.
 BannerEntry BannerEntryOf(const std::string& line);
-
-// The number at the start of `text` as the C library's atol reads it
-// (leading white space, optional sign, decimal digits; 0 without digits),
-// saturating at the range of long instead of overflowing.
-long LeadingLong(std::string_view text);

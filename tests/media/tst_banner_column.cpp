@@ -9,9 +9,12 @@
 #include "jpeg_fixtures.h"
 #include "media_test_files.h"
 
+#include "opened_urls.h"
+
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -22,14 +25,6 @@ Bytes plainPicture(uint8_t red, uint8_t green, uint8_t blue) {
         samples.insert(samples.end(), {red, green, blue});
     return EncodeJpeg(8, 8, 3, samples);
 }
-
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
@@ -46,6 +41,7 @@ private slots:
     void clickOpensTheAddressShown();
     void clickOpensOnlyWebAddresses();
     void handCursorOverThePicture();
+    void toolTipNamesTheBannerShown();
 
 private:
     void writeList(const QByteArray& text);
@@ -84,8 +80,9 @@ void TestBannerColumn::writeList(const QByteArray& text) {
 
 void TestBannerColumn::start() {
     m_window = std::make_unique<CRERIvodizozid>(
-        nullptr, CRERIvodizozid::Paths{(m_dir->path() + QLatin1Char('/')).toStdString(),
-                                       m_dir->filePath(QStringLiteral("norvalo.INI")).toStdString()});
+        nullptr,
+        CRERIvodizozid::Paths{(m_dir->path() + QLatin1Char('/')).toStdString(),
+                              m_dir->filePath(QStringLiteral("norvalo.INI")).toStdString()});
     m_picture = qobject_cast<CPicStatic*>(platform::findControl(m_window.get(), IDC_BANNER));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -188,6 +185,27 @@ void TestBannerColumn::handCursorOverThePicture() {
     QCOMPARE(g_ptLastMouse, m_picture->geometry().center());
     QTest::mouseMove(m_window.get(), m_picture->geometry().topRight() + QPoint(5, 0));
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestBannerColumn::toolTipNamesTheBannerShown() {
+    writeList("Eins;rot.jpg;https://eins.example/;60000;x;Erster Banner;\n");
+    start();
+    const auto toolTipOver = [this](const QPoint& pos) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pos, m_window->mapToGlobal(pos));
+        QCoreApplication::sendEvent(m_window.get(), &help);
+        return QToolTip::text();
+    };
+    const QPoint centre = m_picture->geometry().center();
+    QCOMPARE(toolTipOver(centre), QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
+    QCOMPARE(toolTipOver(centre), QStringLiteral("Erster Banner"));
+    // Beside the picture the window has no tooltip to show.
+    const QPoint beside = m_picture->geometry().topRight() + QPoint(5, 0);
+    QHelpEvent help(QEvent::ToolTip, beside, m_window->mapToGlobal(beside));
+    QCoreApplication::sendEvent(m_window.get(), &help);
+    QVERIFY(!help.isAccepted());
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestBannerColumn)

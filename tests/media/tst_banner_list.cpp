@@ -1,5 +1,6 @@
 // The banner list "banner1.txt": which lines are banners, and their fields.
 #include "media/banner_list.h"
+#include "platform/leading_int.h"
 
 #include <QTest>
 
@@ -21,13 +22,14 @@ private slots:
 void TestBannerList::acceptedLines_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<StringArray>("banners");
-    QTest::newRow("seven fields are a banner")
-        << QByteArray("a;b.jpg;https://x.de/;100;e;tip;\n") << StringArray{"a;b.jpg;https://x.de/;100;e;tip;"};
+    QTest::newRow("seven fields are a banner") << QByteArray("a;b.jpg;https://x.de/;100;e;tip;\n")
+                                               << StringArray{"a;b.jpg;https://x.de/;100;e;tip;"};
     QTest::newRow("six fields are not, even when complete")
         << QByteArray("a;b.jpg;https://x.de/;100;e;tip\n") << StringArray{};
     QTest::newRow("more than seven fields")
         << QByteArray("a;b;c;1;e;f;g;h") << StringArray{"a;b;c;1;e;f;g;h"};
-    QTest::newRow("six semicolons and nothing else") << QByteArray(";;;;;;") << StringArray{";;;;;;"};
+    QTest::newRow("six semicolons and nothing else")
+        << QByteArray(";;;;;;") << StringArray{";;;;;;"};
     QTest::newRow("empty lines and short lines between")
         << QByteArray("\n\nx;y\n1;2;3;4;5;6;7\n\n\n8;9;0;1;2;3;4\n")
         << StringArray{"1;2;3;4;5;6;7", "8;9;0;1;2;3;4"};
@@ -38,7 +40,8 @@ void TestBannerList::acceptedLines_data() {
     QTest::newRow("the text ends at its first zero byte")
         << QByteArray("1;2;3;4;5;6;7\n8;9;0\0;1;2;3;4\n5;6;7;8;9;0;1\n", 44)
         << StringArray{"1;2;3;4;5;6;7"};
-    QTest::newRow("no line feed at the end") << QByteArray("1;2;3;4;5;6;7") << StringArray{"1;2;3;4;5;6;7"};
+    QTest::newRow("no line feed at the end")
+        << QByteArray("1;2;3;4;5;6;7") << StringArray{"1;2;3;4;5;6;7"};
     QTest::newRow("empty file") << QByteArray() << StringArray{};
 }
 
@@ -59,12 +62,15 @@ void TestBannerList::fields_data() {
     QTest::addColumn<int>("displayTime");
     QTest::addColumn<QString>("toolTip");
     QTest::newRow("plain") << QByteArray("Name;bild.jpg;https://www.elster.de/;5000;frei;Tipp;")
-                           << "bild.jpg" << "https://www.elster.de/" << 5000 << "Tipp";
+                           << "bild.jpg"
+                           << "https://www.elster.de/" << 5000 << "Tipp";
     QTest::newRow("spaces around the fields are not part of them")
-        << QByteArray("  Name ;  bild eins.jpg  ; https://www.elster.de/ ;  700 ; x ;  Tipp mit Leerzeichen ; z ")
-        << "bild eins.jpg" << "https://www.elster.de/" << 700 << "Tipp mit Leerzeichen";
-    QTest::newRow("tabs inside a field stay") << QByteArray("n;\tb.jpg;u;1;e;t;")
-                                              << "\tb.jpg" << "u" << 1 << "t";
+        << QByteArray("  Name ;  bild eins.jpg  ; https://www.elster.de/ ;  700 ; x ;  Tipp mit "
+                      "Leerzeichen ; z ")
+        << "bild eins.jpg"
+        << "https://www.elster.de/" << 700 << "Tipp mit Leerzeichen";
+    QTest::newRow("tabs inside a field stay") << QByteArray("n;\tb.jpg;u;1;e;t;") << "\tb.jpg"
+                                              << "u" << 1 << "t";
 }
 
 void TestBannerList::fields() {
@@ -99,7 +105,7 @@ void TestBannerList::displayTimeLikeAtol_data() {
 void TestBannerList::displayTimeLikeAtol() {
     QFETCH(QString, text);
     QFETCH(qlonglong, value);
-    QCOMPARE(qlonglong(LeadingLong(text.toStdString())), value);
+    QCOMPARE(qlonglong(platform::leadingLong(text.toStdString())), value);
 }
 
 QTEST_APPLESS_MAIN(TestBannerList)

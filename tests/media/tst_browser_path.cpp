@@ -44,21 +44,33 @@ void TestBrowserPath::pathFromCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("path");
     QTest::newRow("quoted path with spaces, then options")
-        << R"("/opt/Web Browser/bin/web" --new-window %u)" << R"("/opt/Web Browser/bin/web")";
-    QTest::newRow("bare path with options") << "/usr/bin/web --private %u" << "/usr/bin/web";
-    QTest::newRow("bare path alone") << "/usr/bin/web" << "/usr/bin/web";
-    QTest::newRow("no slash: the program name") << "web %u" << "web";
-    QTest::newRow("no slash, quoted") << R"("web" %u)" << "web";
-    QTest::newRow("one leading space") << " /usr/bin/web %u" << "/usr/bin/web";
-    QTest::newRow("quote right after the name") << R"(/usr/bin/web"%u")" << "/usr/bin/web";
-    QTest::newRow("no space after the last slash") << "/usr/lib/web/" << "/usr/lib/web/";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only a quote") << R"(")" << "";
-    QTest::newRow("only spaces") << "   " << "";
+        << R"("/opt/Web Browser/bin/web" --new-window %u)"
+        << R"("/opt/Web Browser/bin/web")";
+    QTest::newRow("bare path with options") << "/usr/bin/web --private %u"
+                                            << "/usr/bin/web";
+    QTest::newRow("bare path alone") << "/usr/bin/web"
+                                     << "/usr/bin/web";
+    QTest::newRow("no slash: the program name") << "web %u"
+                                                << "web";
+    QTest::newRow("no slash, quoted") << R"("web" %u)"
+                                      << "web";
+    QTest::newRow("one leading space") << " /usr/bin/web %u"
+                                       << "/usr/bin/web";
+    QTest::newRow("quote right after the name") << R"(/usr/bin/web"%u")"
+                                                << "/usr/bin/web";
+    QTest::newRow("no space after the last slash") << "/usr/lib/web/"
+                                                   << "/usr/lib/web/";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only a quote") << R"(")"
+                                  << "";
+    QTest::newRow("only spaces") << "   "
+                                 << "";
     QTest::newRow("260 characters fit") << "/" + QString(259, QLatin1Char('w')) + " %u"
                                         << "/" + QString(259, QLatin1Char('w'));
     QTest::newRow("over 260 characters give nothing")
-        << "/" + QString(260, QLatin1Char('w')) + " %u" << "";
+        << "/" + QString(260, QLatin1Char('w')) + " %u"
+        << "";
     QTest::newRow("very long line without spaces") << QString(100000, QLatin1Char('/')) << "";
 }
 

@@ -4,6 +4,8 @@
 #include "media/link_ctrl.h"
 #include "platform/control_id.h"
 
+#include "opened_urls.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -41,9 +43,8 @@ public:
         return 0;
     }
     int count(unsigned code) const {
-        return static_cast<int>(std::count_if(seen.begin(), seen.end(), [code](const NMLINKCTRL& r) {
-            return r.hdr.code == code;
-        }));
+        return static_cast<int>(std::count_if(
+            seen.begin(), seen.end(), [code](const NMLINKCTRL& r) { return r.hdr.code == code; }));
     }
     std::vector<unsigned> codes() const {
         std::vector<unsigned> result;
@@ -69,15 +70,6 @@ void doubleClick(QWidget* widget, Qt::MouseButton button, const QPoint& pos) {
     QTest::mouseDClick(widget, button, {}, pos);
     QTest::mouseRelease(widget, button, {}, pos);
 }
-
-// Receives what the desktop's opener is asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
