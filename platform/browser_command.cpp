@@ -32,7 +32,7 @@ QString keyValue(const QString& path, const QString& section, const QString& key
     return {};
 }
 
-// The mimeapps.list files in the order the XDG specification ranks them.
+// The mimeapps.list files, the user's before the system's, as the desktops rank them.
 QStringList mimeAppsLists() {
     QStringList desktops;
     for (const QString& name :
