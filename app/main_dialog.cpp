@@ -1,11 +1,15 @@
 #include "app/main_dialog.h"
 
+#include "app/banner_column.h"
 #include "app/law_hint_line.h"
 #include "app/main_settings.h"
 #include "app/schedule_printing.h"
 #include "app/vat_lookup.h"
 #include "calc/evaluation.h"
 #include "calc/schedule.h"
+#include "media/dib.h"
+#include "media/jpeg_to_dib.h"
+#include "media/link_ctrl.h"
 #include "media/pic_static.h"
 #include "platform/control_id.h"
 #include "platform/dialog_template.h"
@@ -25,10 +29,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 
 namespace {
 
@@ -46,6 +53,10 @@ QWidget* createCustomControl(const platform::ControlTemplate& control, QWidget* 
         return new CDBComboBox(parent);
     case IDC_BANNER:
         return new CPicStatic(QString::fromUtf8(control.caption), parent);
+    case IDC_LINK_PARTNER:
+    case IDC_LINK_ADVERT:
+    case IDC_LINK_MAKER:
+        return new ZEVAZAvedOvur(parent);
     default:
         return nullptr;
     }
@@ -58,6 +69,11 @@ template <typename T> T* control(QWidget* dialog, int id) {
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
+
+constexpr int kBannerTimer = 2;
+const char* const kAfaTablesUrl = "https://www.bundesfinanzministerium.de/Web/DE/Themen/Steuern/"
+                                  "Steuerverwaltungu-Steuerrecht/Betriebspruefung/AfA_Tabellen/"
+                                  "afa_tabellen.html";
 
 } // namespace
 
@@ -86,6 +102,9 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
                    Qt::WindowCloseButtonHint);
     createControls();
     wireCommands();
+    setMouseTracking(true); // the banner's cursor follows every mouse move
+    m_bannerTimer.setSingleShot(true);
+    connect(&m_bannerTimer, &QTimer::timeout, this, [this] { OnTimer(kBannerTimer); });
 }
 
 CRERIvodizozid::~CRERIvodizozid() {
@@ -112,6 +131,9 @@ void CRERIvodizozid::createControls() {
     m_chkSubcategories = control<QCheckBox>(this, IDC_SUBCATEGORIES);
     m_cboAlpha = control<CDBComboBox>(this, IDC_ALPHA);
     m_picBanner = control<CPicStatic>(this, IDC_BANNER);
+    m_linkPartner = control<ZEVAZAvedOvur>(this, IDC_LINK_PARTNER);
+    m_linkAdvert = control<ZEVAZAvedOvur>(this, IDC_LINK_ADVERT);
+    m_linkMaker = control<ZEVAZAvedOvur>(this, IDC_LINK_MAKER);
     // Its client area, inside the 2-pixel edge, is exactly the banner's size.
     m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
                         CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
@@ -171,6 +193,7 @@ bool CRERIvodizozid::OnInitDialog() {
     m_bSyncing = false;
 
     restoreSettings();
+    setUpLinks();
 
     if (!bannerFileExists())
         return false;
@@ -178,7 +201,74 @@ bool CRERIvodizozid::OnInitDialog() {
     // Centre on the screen's work area.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    setUpBannerColumn();
     return true;
+}
+
+void CRERIvodizozid::setUpLinks() {
+    m_linkPartner->SetCaption("AfA-Tabellen des BMF");
+    m_linkPartner->SetURL(kAfaTablesUrl);
+    m_linkPartner->SetToolTipText("Die amtlichen AfA-Tabellen beim Bundesministerium der Finanzen");
+    m_linkAdvert->SetCaption("www.elster.de");
+    m_linkAdvert->SetURL("https://www.elster.de/");
+    m_linkAdvert->SetToolTipText("www.elster.de");
+    // The program's own description, shipped beside it.
+    const std::string readme = "file://" + m_paths.programDir + "README.md";
+    m_linkMaker->SetCaption("Beschreibung");
+    m_linkMaker->SetURL(readme.c_str());
+    m_linkMaker->SetToolTipText("Norvalo: Beschreibung des Programms");
+}
+
+void CRERIvodizozid::setUpBannerColumn() {
+    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
+                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
+    m_rcBanner = m_picBanner->geometry();
+
+    const std::string first = m_paths.programDir + "berechnung1.dat";
+    m_picBanner->SetBitmap(nullptr);
+    if (HGLOBAL hDIB = JpegFileToDIB(first.c_str()))
+        m_picBanner->SetBitmap(new _TDIB(hDIB));
+
+    m_strBannerToolTip = QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen");
+    m_bBannerToolTip = true;
+    LoadBannerList(this);
+}
+
+void CRERIvodizozid::OnTimer(int nIDEvent) {
+    if (nIDEvent == kBannerTimer) {
+        m_bannerTimer.stop();
+        ShowNextBanner(this);
+    }
+}
+
+bool CRERIvodizozid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_bBannerToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (m_rcBanner.contains(help->pos()) && !m_strBannerToolTip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), m_strBannerToolTip, this, m_rcBanner);
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
+void CRERIvodizozid::mouseMoveEvent(QMouseEvent* event) {
+    g_ptLastMouse = event->position().toPoint();
+    OnSetCursor();
+    QDialog::mouseMoveEvent(event);
+}
+
+void CRERIvodizozid::OnSetCursor() {
+    if (m_rcBanner.contains(g_ptLastMouse))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void CRERIvodizozid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
+        OpenBannerAddress(m_picBanner->m_strURL);
+    QDialog::mousePressEvent(event);
 }
 
 void CRERIvodizozid::createTreeList() {

@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QRect>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@ class LawHintLine;
 class CDBDateEdit;
 class CIntegerEdit;
 class CPicStatic;
+class ZEVAZAvedOvur;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -57,6 +60,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
@@ -81,6 +87,14 @@ private:
     void OnPrint();
     bool bannerFileExists();
 
+    // The links and the banner column.
+    friend void LoadBannerList(CRERIvodizozid* pDlg);
+    friend void ShowNextBanner(CRERIvodizozid* pDlg);
+    void setUpLinks();
+    void setUpBannerColumn();
+    void OnTimer(int nIDEvent);
+    void OnSetCursor();
+
     Paths m_paths;
     TableLocations m_tables;
     bool m_bInitialised = false;
@@ -102,6 +116,13 @@ private:
     QCheckBox* m_chkSubcategories = nullptr;
     CDBComboBox* m_cboAlpha = nullptr;
     CPicStatic* m_picBanner = nullptr;
+    ZEVAZAvedOvur* m_linkPartner = nullptr;
+    ZEVAZAvedOvur* m_linkAdvert = nullptr;
+    ZEVAZAvedOvur* m_linkMaker = nullptr;
+    QRect m_rcBanner;              // the banner picture, in client coordinates
+    bool m_bBannerToolTip = false; // the tooltip over the picture is set up
+    QString m_strBannerToolTip;
+    QTimer m_bannerTimer; // timer 2: the next banner
     ScheduleListView m_scheduleView{nullptr};
     LawHintLine* m_lawHints = nullptr;
 };

@@ -8,8 +8,10 @@
 namespace {
 
 // Where a click on the picture leads until a banner names its own address: the
-// Federal Ministry of Finance, publisher of the asset tables.
-const char* const kPartnerUrl = "https://www.bundesfinanzministerium.de/";
+// Federal Ministry of Finance's page of the asset tables.
+const char* const kPartnerUrl =
+    "https://www.bundesfinanzministerium.de/Web/DE/Themen/Steuern/Steuerverwaltungu-Steuerrecht/"
+    "Betriebspruefung/AfA_Tabellen/afa_tabellen.html";
 
 } // namespace
 

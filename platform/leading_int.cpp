@@ -1,10 +1,12 @@
 #include "platform/leading_int.h"
 
-#include <climits>
+#include <limits>
 
 namespace platform {
 
-int leadingInt(std::string_view text) {
+namespace {
+
+template <typename T> T leadingInteger(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -13,16 +15,29 @@ int leadingInt(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    using Magnitude = unsigned long long;
+    const Magnitude limit =
+        static_cast<Magnitude>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    Magnitude value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value >= limit) {
-            value = limit;
-            break;
-        }
+        const auto digit = static_cast<Magnitude>(text[i] - '0');
+        if (value > (limit - digit) / 10)
+            return negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+        value = value * 10 + digit;
     }
-    return static_cast<int>(negative ? -value : value);
+    if (!negative || value == 0)
+        return static_cast<T>(value);
+    return static_cast<T>(-static_cast<T>(value - 1) - 1);
+}
+
+} // namespace
+
+int leadingInt(std::string_view text) {
+    return leadingInteger<int>(text);
+}
+
+long leadingLong(std::string_view text) {
+    return leadingInteger<long>(text);
 }
 
 } // namespace platform

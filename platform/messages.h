@@ -56,3 +56,10 @@ constexpr unsigned WM_TREELIST_SELCHANGED = platform::WM_USER + 2;
 constexpr unsigned WM_DBCOMBO_SELCHANGED = platform::WM_USER + 3;
 constexpr unsigned WM_INTEGEREDIT_LEAVE = platform::WM_USER + 4;
 constexpr unsigned WM_TREELIST_DELETEITEM = platform::WM_USER + 6;
+
+// Notification codes common to all controls.
+constexpr unsigned NM_DBLCLK = static_cast<unsigned>(-3);
+constexpr unsigned NM_RCLICK = static_cast<unsigned>(-5);
+constexpr unsigned NM_RDBLCLK = static_cast<unsigned>(-6);
+constexpr unsigned NM_SETFOCUS = static_cast<unsigned>(-7);
+constexpr unsigned NM_KILLFOCUS = static_cast<unsigned>(-8);

@@ -54,7 +54,7 @@ constexpr std::array<ControlTemplate, 57> kControls = {{
     {-1,   ControlKind::EtchedLine, "", 344, 100, 302, 1, shown},
     {-1,   ControlKind::EtchedLine, "", 398, 255, 233, 1, hidden},
     {-1,   ControlKind::EtchedLine, "", 88, 295, 242, 1, shown},
-    {-1,   ControlKind::Label, "Voreinstelllungen bearbeiten:", 91, 300, 143, 8, shown},
+    {-1,   ControlKind::Label, "Voreinstellungen bearbeiten:", 91, 300, 143, 8, shown},
     {-1,   ControlKind::EtchedLine, "", 344, 295, 302, 1, shown},
     {1021, ControlKind::PushButton, "Drucken", 617, 278, 50, 14, hidden},
     {1042, ControlKind::ClientEdgeStatic, "Static", 7, 2, 60, 334, shown},

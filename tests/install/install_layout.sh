@@ -15,6 +15,7 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 for file in lib/norvalo/norvalo lib/norvalo/afaplan lib/norvalo/libkalmir.so \
     lib/norvalo/AfA-Tabelle.dbd lib/norvalo/Steuersaetze.dbd lib/norvalo/berechnung1.dat \
+    lib/norvalo/banner1.txt lib/norvalo/banner-elster.jpg lib/norvalo/README.md \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$app_id.svg" "share/icons/hicolor/48x48/apps/$app_id.png" \
     "share/icons/hicolor/256x256/apps/$app_id.png" share/doc/norvalo/copyright; do

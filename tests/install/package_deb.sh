@@ -55,6 +55,7 @@ files=$(dpkg -L norvalo)
 for file in /usr/bin/norvalo /usr/bin/afaplan /usr/lib/norvalo/norvalo /usr/lib/norvalo/afaplan \
     /usr/lib/norvalo/libkalmir.so /usr/lib/norvalo/AfA-Tabelle.dbd \
     /usr/lib/norvalo/Steuersaetze.dbd /usr/lib/norvalo/berechnung1.dat \
+    /usr/lib/norvalo/banner1.txt /usr/lib/norvalo/banner-elster.jpg /usr/lib/norvalo/README.md \
     "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "/usr/share/icons/hicolor/64x64/apps/$app_id.png"; do
