@@ -175,9 +175,14 @@ double ReadLeadingNumber(std::string_view view) {
 }
 
 double ReadWindowNumber(const std::string& text, int nDecimals) {
-    std::string buffer = text.substr(0, 127);
+    constexpr size_t kFieldLength = 127;
+    std::string buffer = text.substr(0, kFieldLength);
     std::replace(buffer.begin(), buffer.end(), ',', '.');
-    return ParseFixedPoint(FormatNumber(ReadLeadingNumber(buffer), nDecimals, false));
+    const std::string rounded = FormatNumber(ReadLeadingNumber(buffer), nDecimals, false);
+    // A value the field cannot show whole would read back as another one.
+    if (rounded.size() > kFieldLength)
+        return 0.0;
+    return ParseFixedPoint(rounded);
 }
 
 void ResetCachedDecimalSeparatorForTesting() {
