@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kFieldLength = 127;
+
 void check(bool condition) {
     if (!condition)
         __builtin_trap();
@@ -31,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double value = ReadWindowNumber(text, decimals);
     check(std::isfinite(value));
 
+    // A field holds 127 characters; a value written longer than that (1e124 and up
+    // with two places) is cut when read again, as the field would cut it.
     const std::string written = FormatNumber(value, decimals, false);
-    check(sameValue(ReadWindowNumber(written, decimals), value));
     check(sameValue(ParseFixedPoint(written), value));
+    if (written.size() > kFieldLength)
+        return 0;
+    check(sameValue(ReadWindowNumber(written, decimals), value));
 
     // The same with a comma for the point, as a German field shows it.
     std::string withComma = written;

@@ -175,14 +175,9 @@ double ReadLeadingNumber(std::string_view view) {
 }
 
 double ReadWindowNumber(const std::string& text, int nDecimals) {
-    constexpr size_t kFieldLength = 127;
-    std::string buffer = text.substr(0, kFieldLength);
+    std::string buffer = text.substr(0, 127);
     std::replace(buffer.begin(), buffer.end(), ',', '.');
-    const std::string rounded = FormatNumber(ReadLeadingNumber(buffer), nDecimals, false);
-    // A value the field cannot show whole would read back as another one.
-    if (rounded.size() > kFieldLength)
-        return 0.0;
-    return ParseFixedPoint(rounded);
+    return ParseFixedPoint(FormatNumber(ReadLeadingNumber(buffer), nDecimals, false));
 }
 
 void ResetCachedDecimalSeparatorForTesting() {

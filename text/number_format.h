@@ -16,9 +16,7 @@ std::string FormatNumber(double dValue, int nDecimals, bool bLocal);
 // count; ',' reads as '.'; the longest leading decimal number (white space,
 // sign, digits, at most one point, exponent) is taken and the rest ignored;
 // text without such a number, or with one too large for a double, reads as 0.
-// The value is then rounded to `nDecimals` places by the rule of FormatNumber;
-// a value whose rounded text is longer than 127 characters, which the field
-// could not show whole, reads as 0 too.
+// The value is then rounded to `nDecimals` places by the rule of FormatNumber.
 double ReadWindowNumber(const std::string& text, int nDecimals);
 
 // The longest leading decimal number of `text` (white space, sign, digits,
