@@ -7,12 +7,14 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -72,6 +74,30 @@ std::string followSymlinks(const std::string& path) {
     return current;
 }
 
+// SimpleIni reads a value in quotes without them, but writes quotes only around
+// values with blanks at an end. A value that itself begins and ends with a quote
+// is therefore written in one more pair, so that it reads back as it was.
+bool saveToText(CSimpleIniA& ini, std::string* text) {
+    std::vector<std::array<std::string, 3>> quoted; // section, key, value
+    CSimpleIniA::TNamesDepend sections;
+    ini.GetAllSections(sections);
+    for (const auto& section : sections) {
+        CSimpleIniA::TNamesDepend keys;
+        ini.GetAllKeys(section.pItem, keys);
+        for (const auto& key : keys) {
+            const std::string value = ini.GetValue(section.pItem, key.pItem, "");
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                quoted.push_back({section.pItem, key.pItem, value});
+        }
+    }
+    for (const auto& [section, key, value] : quoted)
+        ini.SetValue(section.c_str(), key.c_str(), ('"' + value + '"').c_str());
+    const bool saved = ini.Save(*text) >= 0;
+    for (const auto& [section, key, value] : quoted)
+        ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    return saved;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m_data(new Data) {
@@ -106,7 +132,7 @@ void ProfileFile::writeString(const char* section, const char* key, const std::s
 
 bool ProfileFile::save() const {
     std::string text;
-    if (m_data->ini.Save(text) < 0)
+    if (!saveToText(m_data->ini, &text))
         return false;
 
     // A symlinked settings file stays a link: the file it names is written.

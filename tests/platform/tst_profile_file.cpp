@@ -92,6 +92,10 @@ void TestProfileFile::restoresExactTexts_data() {
     QTest::newRow("hash") << "#1";
     QTest::newRow("umlauts") << "Gebäude über Grund";
     QTest::newRow("brackets") << "[MAIN]";
+    QTest::newRow("in quotes") << "\"12,5\"";
+    QTest::newRow("two quotes") << "\"\"";
+    QTest::newRow("one quote") << "\"";
+    QTest::newRow("quotes and blanks") << " \"a\" ";
 }
 
 void TestProfileFile::restoresExactTexts() {

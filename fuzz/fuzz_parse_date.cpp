@@ -1,0 +1,69 @@
+// libFuzzer target: the date readers on any text. The first byte is the
+// separator for ParseDate; the rest is the typed text.
+#include "platform/clock.h"
+#include "text/date.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        __builtin_trap();
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A date that ParseDate accepted is a real calendar day in its range.
+void checkParsedDay(std::time_t time) {
+    const auto tm = platform::toLocalTime(time);
+    check(tm.has_value());
+    const int year = tm->tm_year + 1900;
+    check(year >= 1971 && year <= 9999);
+    check(tm->tm_mday >= 1 && tm->tm_mday <= DaysInMonth(year, tm->tm_mon + 1));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const char separator = static_cast<char>(data[0]);
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::time_t time = 0;
+    if (ParseDate(text, separator, &time))
+        checkParsedDay(time);
+
+    // What a date field makes of the typed text is always a date it reads
+    // back as written.
+    const std::string normalised = NormaliseDateText(text, '.', 2026, 12, 16);
+    std::time_t normalisedTime = 0;
+    check(ParseDate(normalised, '.', &normalisedTime));
+    checkParsedDay(normalisedTime);
+    const auto tm = platform::toLocalTime(normalisedTime);
+    check(normalised.size() >= 10 && normalised[2] == '.' && normalised[5] == '.');
+    check(LeadingNumber(normalised) == tm->tm_mday);
+    check(LeadingNumber(normalised.substr(3)) == tm->tm_mon + 1);
+    check(LeadingNumber(normalised.substr(6)) == tm->tm_year + 1900);
+
+    // The locale's short form turned around; its separator must not be a
+    // digit, as no locale writes dates with one.
+    if (!isDigit(separator) && separator != '\0') {
+        const std::string dayFirst = DayMonthYearText(text, separator, (data[0] & 1) != 0);
+        check(dayFirst.size() == text.size());
+    }
+    return 0;
+}
