@@ -3,6 +3,7 @@
 // the shipped table against its source and QUELLE.md, and the rule that a rebuild
 // replaces an unchanged table in the program directory but keeps one the user changed.
 
+#include "file_bytes.h"
 #include "kalmir/kalmir.h"
 
 #include <QFile>
@@ -28,17 +29,6 @@ Run RunGenerator(const QStringList& args) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
 }
 
 // The table's nodes in tree order as the library exports them, without the comment line.

@@ -3,6 +3,7 @@
 // while the user has not changed it), the print table in the user's cache.
 
 #include "data/table_locations.h"
+#include "file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
 
 std::string Dir(const QString& path) {
     return (path + QLatin1Char('/')).toStdString();
