@@ -26,16 +26,30 @@ CRERIvodizozid::Paths programPaths() {
     return {NORVALO_PROGRAM_DIR "/", g_settingsDir->filePath("norvalo.INI").toStdString()};
 }
 
+// Building a window posts events (polish and layout requests, and more), and
+// nothing here runs an event loop. They are delivered between iterations,
+// untimed: left queued, the queue grows with every window built, and every
+// widget destroyed scans it, so each iteration would be slower than the last.
+void deliverPostedEvents(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+}
+
 // Up to the first painted window: construct, initialise, lay out and paint.
 void BM_StartupMainWindow(benchmark::State& state) {
     for (auto _ : state) {
-        CRERIvodizozid dialog(nullptr, programPaths());
-        dialog.OnInitDialog();
-        const QPixmap painted = dialog.grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
-        state.PauseTiming();
-        dialog.done(QDialog::Rejected); // closes the tables, saves the settings
-        state.ResumeTiming();
+        {
+            CRERIvodizozid dialog(nullptr, programPaths());
+            dialog.OnInitDialog();
+            const QPixmap painted = dialog.grab();
+            benchmark::DoNotOptimize(painted.cacheKey());
+            state.PauseTiming();
+            dialog.done(QDialog::Rejected); // closes the tables, saves the settings
+            state.ResumeTiming();
+        }
+        deliverPostedEvents(state);
     }
 }
 BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -46,6 +60,7 @@ void BM_PhaseConstruct(benchmark::State& state) {
         CRERIvodizozid dialog(nullptr, programPaths());
         state.PauseTiming();
         dialog.done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
 }
@@ -58,6 +73,7 @@ void BM_PhaseInit(benchmark::State& state) {
         dialog.OnInitDialog();
         state.PauseTiming();
         dialog.done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
 }
@@ -71,6 +87,7 @@ void BM_PhaseGrab(benchmark::State& state) {
         const QPixmap painted = dialog.grab();
         state.PauseTiming();
         dialog.done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
 }
@@ -78,10 +95,13 @@ BENCHMARK(BM_PhaseGrab)->Unit(benchmark::kMillisecond);
 
 void BM_StartupPlainDialog(benchmark::State& state) {
     for (auto _ : state) {
-        QDialog dialog;
-        platform::buildDialog(&dialog, kMainDialogTemplate);
-        const QPixmap painted = dialog.grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+        {
+            QDialog dialog;
+            platform::buildDialog(&dialog, kMainDialogTemplate);
+            const QPixmap painted = dialog.grab();
+            benchmark::DoNotOptimize(painted.cacheKey());
+        }
+        deliverPostedEvents(state);
     }
 }
 BENCHMARK(BM_StartupPlainDialog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
