@@ -4,11 +4,11 @@
 #include "app/law_hint_line.h"
 #include "app/main_settings.h"
 #include "app/schedule_printing.h"
+#include "app/startup_load.h"
 #include "app/vat_lookup.h"
 #include "calc/evaluation.h"
 #include "calc/schedule.h"
 #include "media/dib.h"
-#include "media/jpeg_to_dib.h"
 #include "media/link_ctrl.h"
 #include "media/pic_static.h"
 #include "platform/control_id.h"
@@ -92,16 +92,17 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
         // this long (the table then counts as unusable), and a click on a preset
         // button waits as long before it says so.
         g_kalmirDll.KALMIR_SetDefaultOption("LockWait", "1000");
-        m_hAssetDb = g_kalmirDll.KALMIR_OpenDB(m_tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
-        g_hVatDb = g_kalmirDll.KALMIR_OpenDB(m_tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
-    } else {
-        g_hVatDb = 0;
     }
+    // The tables and the first banner are read while the controls are built.
+    std::future<StartupLoad> loading = StartStartupLoad(m_tables, firstBannerPath());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     createControls();
     wireCommands();
+    m_readAhead = loading.get();
+    m_hAssetDb = m_readAhead.assetDb;
+    g_hVatDb = m_readAhead.vatDb;
     setMouseTracking(true); // the banner's cursor follows every mouse move
     m_bannerTimer.setSingleShot(true);
     connect(&m_bannerTimer, &QTimer::timeout, this, [this] { OnTimer(kBannerTimer); });
@@ -187,8 +188,8 @@ bool CRERIvodizozid::OnInitDialog() {
     m_edtAmount->m_nDecimals = 2;
     m_bSyncing = true;
     createTreeList();
-    m_cboAlpha->BindDB(m_hAssetDb, 1, true, -1, nullptr);
-    m_cboVat->BindDB(g_hVatDb, 1, true, -1, nullptr);
+    m_cboAlpha->BindDB(std::move(m_readAhead.assetList));
+    m_cboVat->BindDB(std::move(m_readAhead.vatList));
     m_chkGross->setChecked(true);
     m_bSyncing = false;
 
@@ -224,10 +225,7 @@ void CRERIvodizozid::setUpBannerColumn() {
                         CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
     m_rcBanner = m_picBanner->geometry();
 
-    const std::string first = m_paths.programDir + "berechnung1.dat";
-    m_picBanner->SetBitmap(nullptr);
-    if (HGLOBAL hDIB = JpegFileToDIB(first.c_str()))
-        m_picBanner->SetBitmap(new _TDIB(hDIB));
+    m_picBanner->SetBitmap(m_readAhead.firstBanner.release());
 
     m_strBannerToolTip = QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen");
     m_bBannerToolTip = true;
@@ -286,8 +284,12 @@ void CRERIvodizozid::createTreeList() {
     m_treeList->m_bReadOnly = true;
 }
 
+std::string CRERIvodizozid::firstBannerPath() const {
+    return m_paths.programDir + "berechnung1.dat";
+}
+
 bool CRERIvodizozid::bannerFileExists() {
-    const std::string path = m_paths.programDir + "berechnung1.dat";
+    const std::string path = firstBannerPath();
     if (FileExists(path.c_str()))
         return true;
     QMessageBox::critical(this, QStringLiteral("Fehler"),

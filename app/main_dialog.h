@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/schedule_list_view.h"
+#include "app/startup_load.h"
 #include "data/table_locations.h"
 #include "platform/messages.h"
 
@@ -85,6 +86,7 @@ private:
     bool writePreset(int32_t field, const char* value, int32_t id);
     std::vector<int32_t> selectedTreeIds() const;
     void OnPrint();
+    std::string firstBannerPath() const;
     bool bannerFileExists();
 
     // The links and the banner column.
@@ -116,6 +118,7 @@ private:
     QCheckBox* m_chkSubcategories = nullptr;
     CDBComboBox* m_cboAlpha = nullptr;
     CPicStatic* m_picBanner = nullptr;
+    StartupLoad m_readAhead; // taken over when the window is initialised
     ZEVAZAvedOvur* m_linkPartner = nullptr;
     ZEVAZAvedOvur* m_linkAdvert = nullptr;
     ZEVAZAvedOvur* m_linkMaker = nullptr;

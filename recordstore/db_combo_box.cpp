@@ -6,9 +6,6 @@
 #include <QCollator>
 #include <QStandardItemModel>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 QString libraryText(const char* text) {
@@ -18,9 +15,7 @@ QString libraryText(const char* text) {
 } // namespace
 
 CDBComboBox::CDBComboBox(QWidget* parent)
-    : platform::DropDownList(parent),
-      m_collator(new QCollator(QLocale(QLocale::German, QLocale::Germany))) {
-    m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+    : platform::DropDownList(parent), m_collator(new QCollator(DbComboCollator())) {
     connect(this, &QComboBox::activated, this, &CDBComboBox::onActivated);
 }
 
@@ -30,14 +25,18 @@ CDBComboBox::~CDBComboBox() {
 
 void CDBComboBox::BindDB(int32_t hDB, int nDataField, bool bAddEmpty, int32_t nCategoryId,
                          const char* pszFilter) {
-    m_hDB = hDB;
-    m_nDataField = nDataField;
-    m_nCategoryId = nCategoryId < 0 ? -2 : nCategoryId;
-    m_strFilter = pszFilter ? pszFilter : "";
-    m_bAddEmpty = bAddEmpty;
+    BindDB(ReadDbComboBinding(hDB, nDataField, bAddEmpty, nCategoryId, pszFilter));
+}
+
+void CDBComboBox::BindDB(DbComboBinding binding) {
+    m_hDB = binding.hDB;
+    m_nDataField = binding.nDataField;
+    m_nCategoryId = binding.nCategoryId;
+    m_strFilter = std::move(binding.filter);
+    m_bAddEmpty = binding.bAddEmpty;
 
     clear();
-    fillFromTable();
+    appendEntries(binding.entries);
     // Filling an empty box selects its first entry; a bound list starts
     // without a selection.
     setCurrentIndex(-1);
@@ -50,40 +49,11 @@ void CDBComboBox::BindDB(int32_t hDB, int nDataField, bool bAddEmpty, int32_t nC
         SelectRecord(m_nCategoryId);
 }
 
-void CDBComboBox::fillFromTable() {
-    struct Entry {
-        QString text;
-        int32_t id;
-        QCollatorSortKey key;
-    };
-    std::vector<Entry> entries;
-    const auto add = [&](const QString& text, int32_t id) {
-        entries.push_back({text, id, m_collator->sortKey(text)});
-    };
-    if (m_bAddEmpty)
-        add(QString(), -1);
-
-    if (g_kalmirDll.m_bLoaded) {
-        int32_t count = 0;
-        int32_t* list = nullptr;
-        const int32_t listed = g_kalmirDll.KALMIR_GetCategoryChildList(
-            m_hDB, m_nCategoryId, 0, 0, 1, 0, &count, &list, 2, m_strFilter.c_str(), 0);
-        if (listed > 0) {
-            entries.reserve(entries.size() + static_cast<size_t>(count));
-            for (int32_t i = 0; i < count; ++i)
-                add(libraryText(g_kalmirDll.KALMIR_GetData(m_hDB, m_nDataField, list[i], 0, 1)),
-                    list[i]);
-        }
-        g_kalmirDll.KALMIR_GetCategoryDeleteChildList(list);
-    }
-
-    // Sorted once and added in one step: the order a sorted list gets when
-    // the entries are added one by one (equal texts keep their order).
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+void CDBComboBox::appendEntries(const std::vector<DbComboBinding::Entry>& entries) {
+    // Added in one step: one by one, each addition would reach the view.
     QList<QStandardItem*> items;
     items.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Entry& entry : entries) {
+    for (const DbComboBinding::Entry& entry : entries) {
         auto* item = new QStandardItem(entry.text);
         item->setData(entry.id, Qt::UserRole);
         items.append(item);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/drop_down_list.h"
+#include "recordstore/db_combo_entries.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QCollator;
 
@@ -18,11 +20,11 @@ public:
     explicit CDBComboBox(QWidget* parent = nullptr);
     ~CDBComboBox() override;
 
-    // Lists the records below category nCategoryId (negative: the whole
-    // table) at all levels, showing field nDataField; pszFilter (may be null)
-    // narrows the records as the library's selection text does.
+    // Lists what ReadDbComboBinding reads for these arguments.
     void BindDB(int32_t hDB, int nDataField, bool bAddEmpty, int32_t nCategoryId,
                 const char* pszFilter);
+    // The same with a binding read ahead of time.
+    void BindDB(DbComboBinding binding);
 
     // Selects the record's entry; a record not listed yet is added when it has
     // a display text. -1 selects the empty entry.
@@ -45,8 +47,7 @@ protected:
     intptr_t NotifyParent(unsigned nMsg, uintptr_t wParam, intptr_t lParam);
 
 private:
-    // The empty entry when asked for, and the records of the bound category.
-    void fillFromTable();
+    void appendEntries(const std::vector<DbComboBinding::Entry>& entries);
     // Adds an entry at its sorted place and returns its index.
     int addSorted(const QString& text, int32_t id);
     void onActivated(int index);

@@ -1,0 +1,29 @@
+#include "app/startup_load.h"
+
+#include "media/dib.h"
+#include "media/jpeg_to_dib.h"
+#include "recordstore/kalmir_dll.h"
+
+namespace {
+
+StartupLoad ReadStartupData(const TableLocations& tables, const std::string& firstBannerPath) {
+    StartupLoad load;
+    if (g_kalmirDll.m_bLoaded) {
+        load.assetDb = g_kalmirDll.KALMIR_OpenDB(tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        load.vatDb = g_kalmirDll.KALMIR_OpenDB(tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
+    }
+    load.assetList = ReadDbComboBinding(load.assetDb, 1, true, -1, nullptr);
+    load.vatList = ReadDbComboBinding(load.vatDb, 1, true, -1, nullptr);
+    if (HGLOBAL hDIB = JpegFileToDIB(firstBannerPath.c_str()))
+        load.firstBanner = std::make_unique<_TDIB>(hDIB);
+    return load;
+}
+
+} // namespace
+
+std::future<StartupLoad> StartStartupLoad(const TableLocations& tables,
+                                          const std::string& firstBannerPath) {
+    return std::async(std::launch::async | std::launch::deferred, [tables, firstBannerPath] {
+        return ReadStartupData(tables, firstBannerPath);
+    });
+}
