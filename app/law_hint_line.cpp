@@ -15,8 +15,9 @@ QString toolTipOf(const std::vector<LawHint>& hints) {
     for (const LawHint& hint : hints) {
         if (!tip.isEmpty())
             tip += QStringLiteral("\n\n");
-        tip += QString::fromStdString(hint.text) + QStringLiteral("\nQuelle: ") +
-               QString::fromStdString(hint.source);
+        tip += QString::fromStdString(hint.text);
+        if (!hint.source.empty())
+            tip += QStringLiteral("\nQuelle: ") + QString::fromStdString(hint.source);
     }
     return tip;
 }

@@ -17,9 +17,9 @@ class LawHintLine : public QLabel {
 public:
     // Not a control of the dialog template: created with the window.
     static constexpr int kControlId = 1050;
-    // Its place in dialog units, between the partner link and the window's
-    // right edge, above the top separator line.
-    static constexpr int kX = 205, kY = 2, kWidth = 437, kHeight = 22;
+    // Its place in dialog units, between the partner link and the check box
+    // "Nach Rechtsstand rechnen", above the top separator line.
+    static constexpr int kX = 205, kY = 2, kWidth = 328, kHeight = 22;
 
     explicit LawHintLine(QWidget* dialog);
 

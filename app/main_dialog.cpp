@@ -2,15 +2,19 @@
 
 #include "app/banner_column.h"
 #include "app/law_hint_line.h"
+#include "app/law_mode_box.h"
 #include "app/main_settings.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
 #include "app/vat_lookup.h"
 #include "calc/evaluation.h"
+#include "calc/print_header.h"
+#include "calc/requested_schedule.h"
 #include "calc/schedule.h"
 #include "media/dib.h"
 #include "media/link_ctrl.h"
 #include "media/pic_static.h"
+#include "platform/clock.h"
 #include "platform/control_id.h"
 #include "platform/dialog_template.h"
 #include "platform/list_ctrl.h"
@@ -140,6 +144,7 @@ void CRERIvodizozid::createControls() {
                         CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
+    m_chkByLaw = new LawModeBox(this);
     OnCtlColor();
 }
 
@@ -168,6 +173,7 @@ void CRERIvodizozid::wireCommands() {
         onClick(id, [this] { OnIgnoredCommand(); });
     for (int id : {IDC_LINEAR, IDC_MOVABLE, IDC_GROSS, IDC_MEMO})
         onClick(id, [this] { OnRecalculate(); });
+    connect(m_chkByLaw, &QAbstractButton::clicked, this, &CRERIvodizozid::OnRecalculate);
     for (platform::Edit* edit :
          {static_cast<platform::Edit*>(m_edtYears), static_cast<platform::Edit*>(m_edtDate),
           static_cast<platform::Edit*>(m_edtAmount)})
@@ -310,6 +316,8 @@ void CRERIvodizozid::restoreSettings() {
     m_chkLinear->setChecked(s.linear != 0);
     m_chkMovable->setChecked(s.movable != 0);
     m_edtYears->setWindowText(QString::fromStdString(s.years));
+    m_chkByLaw->setChecked(s.byLaw != 0);
+    OnRecalculate(); // setting a check by code sends no click
 }
 
 void CRERIvodizozid::done(int result) {
@@ -336,6 +344,7 @@ void CRERIvodizozid::OnDestroy() {
     s.linear = m_chkLinear->isChecked() ? 1 : 0;
     s.movable = m_chkMovable->isChecked() ? 1 : 0;
     s.years = utf8(m_edtYears->text());
+    s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
 
     platform::ProfileFile profile(m_paths.profilePath);
     WriteMainSettings(profile, s);
@@ -355,8 +364,34 @@ platform::LRESULT CRERIvodizozid::handleMessage(unsigned message, platform::WPAR
 }
 
 void CRERIvodizozid::OnPrint() {
-    PrintScheduleList(*m_lstSchedule, m_tables.printTable,
-                      JoinHintTexts(m_lawHints->hints(), "\n"));
+    if (m_lstSchedule->itemCount() == 0) {
+        QString reason;
+        for (const LawHint& hint : m_lawHints->hints())
+            if (hint.topic == LawHint::Topic::NoSchedule)
+                reason = QString::fromStdString(hint.text);
+        QMessageBox::information(
+            this, QStringLiteral("Norvalo"),
+            QStringLiteral("Es gibt keinen Abschreibungsplan zu drucken.") +
+                (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
+        return;
+    }
+    const std::string assetType =
+        m_cboAlpha->currentIndex() > 0 ? utf8(m_cboAlpha->currentText()) : std::string();
+    const auto today = platform::toLocalTime(platform::now());
+    const std::string head =
+        m_shownRequest && today
+            ? PrintHeaderLines(*m_shownRequest, m_shownRows, assetType,
+                               MakeDayKey(today->tm_year + 1900, today->tm_mon + 1, today->tm_mday))
+            : std::string();
+    PrintScheduleList(*m_lstSchedule, m_tables.printTable, JoinHintTexts(m_lawHints->hints(), "\n"),
+                      head);
+}
+
+void CRERIvodizozid::showNoSchedule(const std::string& reason) {
+    m_shownRequest.reset();
+    m_shownRows.clear();
+    m_scheduleView.deleteAllRows();
+    m_lawHints->showHints({LawHint{reason, {}, LawHint::Topic::NoSchedule}});
 }
 
 void CRERIvodizozid::OnRecalculate() {
@@ -375,14 +410,24 @@ void CRERIvodizozid::OnRecalculate() {
     inputs.movable = m_chkMovable->isChecked();
     inputs.linear = m_chkLinear->isChecked();
     inputs.memo = m_chkMemo->isChecked();
+    inputs.byLaw = m_chkByLaw->isChecked();
+    inputs.assetNumber = m_strAssetNumber;
 
     const EvaluationResult result = EvaluateInputs(inputs);
-    const auto* request = std::get_if<ScheduleRequest>(&result);
-    if (!request)
+    if (const auto* stop = std::get_if<EvaluationStop>(&result)) {
+        showNoSchedule(NoScheduleText(*stop));
         return;
-    if (request->forceLinear)
+    }
+    const ScheduleRequest& request = std::get<ScheduleRequest>(result);
+    if (request.forceLinear)
         m_chkLinear->setChecked(true); // by code: no click, so no second evaluation
-    if (ComputeSchedule(request->month, request->year, request->years, request->amount,
-                        request->linear, request->memo, &m_scheduleView))
-        m_lawHints->showHints(LawHints(*request)); // the hints belong to the schedule shown
+    RequestedSchedule schedule = ComputeRequestedSchedule(request);
+    if (schedule.rows.empty()) {
+        showNoSchedule(NoScheduleText(EvaluationStop::AmountTooLarge));
+        return;
+    }
+    ShowScheduleRows(schedule.rows, m_scheduleView);
+    m_lawHints->showHints(std::move(schedule.hints)); // the hints belong to the schedule shown
+    m_shownRequest = request;
+    m_shownRows = std::move(schedule.rows);
 }

@@ -2,6 +2,8 @@
 
 #include "app/schedule_list_view.h"
 #include "app/startup_load.h"
+#include "calc/evaluation.h"
+#include "calc/schedule.h"
 #include "data/table_locations.h"
 #include "platform/messages.h"
 
@@ -10,12 +12,14 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CDBComboBox;
 class CTreeListCtrl;
 class LawHintLine;
+class LawModeBox;
 class CDBDateEdit;
 class CIntegerEdit;
 class CPicStatic;
@@ -54,7 +58,8 @@ public:
 
     void done(int result) override;
 
-    // Re-evaluates the inputs and replaces the schedule when they are complete.
+    // Re-evaluates the inputs and replaces the schedule; when they give none,
+    // the list is emptied and the hint line says why.
     void OnRecalculate();
 
     int32_t m_hAssetDb = 0;
@@ -86,6 +91,7 @@ private:
     bool writePreset(int32_t field, const char* value, int32_t id);
     std::vector<int32_t> selectedTreeIds() const;
     void OnPrint();
+    void showNoSchedule(const std::string& reason);
     std::string firstBannerPath() const;
     bool bannerFileExists();
 
@@ -128,4 +134,9 @@ private:
     QTimer m_bannerTimer; // timer 2: the next banner
     ScheduleListView m_scheduleView{nullptr};
     LawHintLine* m_lawHints = nullptr;
+    LawModeBox* m_chkByLaw = nullptr;
+    std::string m_strAssetNumber; // of the chosen asset type, for the rules that name it
+    // What the list shows, for the lines above the printout.
+    std::optional<ScheduleRequest> m_shownRequest;
+    std::vector<ScheduleRow> m_shownRows;
 };

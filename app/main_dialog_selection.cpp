@@ -62,7 +62,9 @@ platform::LRESULT CRERIvodizozid::OnTreeListSelChanged(platform::WPARAM wParam, 
 }
 
 void CRERIvodizozid::copyPresetsOfSelectedAsset() {
-    // Each text is copied before the next library call.
+    // Each text is copied before the next library call. The number first: the
+    // years set below evaluate the inputs at once.
+    m_strAssetNumber = m_cboAlpha->GetSelectedField(0, 1, false);
     const QString years = QString::fromUtf8(m_cboAlpha->GetSelectedField(2, 1, false));
     m_edtYears->setWindowText(years);
     m_chkMovable->setChecked(platform::leadingInt(m_cboAlpha->GetSelectedField(5, 1, false)) != 0);

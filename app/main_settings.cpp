@@ -16,6 +16,7 @@ MainSettings ReadMainSettings(const platform::ProfileFile& profile) {
     s.linear = profile.getInt(kSection, "LINEAR", s.linear);
     s.movable = profile.getInt(kSection, "BEWEGLICH", s.movable);
     s.years = profile.getString(kSection, "JAHRE", s.years);
+    s.byLaw = profile.getInt(kSection, "RECHTSSTAND", s.byLaw);
     return s;
 }
 
@@ -28,4 +29,5 @@ void WriteMainSettings(platform::ProfileFile& profile, const MainSettings& s) {
     profile.writeInt(kSection, "LINEAR", s.linear);
     profile.writeInt(kSection, "BEWEGLICH", s.movable);
     profile.writeString(kSection, "JAHRE", s.years);
+    profile.writeInt(kSection, "RECHTSSTAND", s.byLaw);
 }

@@ -17,10 +17,11 @@ struct MainSettings {
     int linear = 0;  // "Linear abschreiben" checked
     int movable = 1; // "Bewegliches Wirtschaftsgut" checked
     std::string years;
+    int byLaw = 0; // "Nach Rechtsstand rechnen" checked
 };
 
-// Reads the eight keys; absent keys give the defaults above.
+// Reads the nine keys; absent keys give the defaults above.
 MainSettings ReadMainSettings(const platform::ProfileFile& profile);
 
-// Writes the eight keys (into the profile's memory; the caller saves).
+// Writes the nine keys (into the profile's memory; the caller saves).
 void WriteMainSettings(platform::ProfileFile& profile, const MainSettings& settings);

@@ -83,7 +83,7 @@ void FillPrintTable(int32_t hDB, const platform::ListCtrl& list) {
 }
 
 void PrintScheduleList(const platform::ListCtrl& list, const std::string& printTable,
-                       const std::string& lastLine) {
+                       const std::string& lastLine, const std::string& headLines) {
     if (!g_kalmirDll.m_bLoaded)
         return;
     int32_t hDB = 0;
@@ -93,7 +93,9 @@ void PrintScheduleList(const platform::ListCtrl& list, const std::string& printT
         FillPrintTable(hDB, list);
     }
     g_kalmirDll.KALMIR_SetDefaultOption("PrintLastLine", lastLine.c_str());
+    g_kalmirDll.KALMIR_SetDefaultOption("PrintHeadLines", headLines.c_str());
     g_kalmirDll.PrintTable(hDB, "AfaPlan", 0, 0, 0, 0, -1);
     g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintLastLine");
+    g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintHeadLines");
     g_kalmirDll.KALMIR_CloseDB(hDB);
 }

@@ -1,10 +1,43 @@
 #include "calc/evaluation.h"
 
 #include "calc/rounding.h"
+#include "calc/schedule.h"
 #include "platform/clock.h"
 #include "platform/leading_int.h"
 #include "text/date.h"
 #include "text/number_format.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRateTolerance = 1e-9;
+
+DayKey dayKeyOf(const std::tm& local) {
+    return MakeDayKey(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+DayKey today() {
+    const auto local = platform::toLocalTime(platform::now());
+    return local ? dayKeyOf(*local) : kOpenEnd;
+}
+
+std::optional<VatKind> kindOn(const LawTable& table, double percent, DayKey day) {
+    for (VatKind kind : {VatKind::General, VatKind::Reduced})
+        if (const VatRule* rule = VatRuleOn(table, kind, day))
+            if (std::fabs(rule->percent - percent) < kRateTolerance)
+                return kind;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<VatKind> VatKindOf(const LawTable& table, double percent, DayKey todayKey,
+                                 DayKey acquisition) {
+    if (auto kind = kindOn(table, percent, todayKey))
+        return kind;
+    return kindOn(table, percent, acquisition);
+}
 
 EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
     std::time_t date = 0;
@@ -13,29 +46,73 @@ EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
     const auto local = platform::toLocalTime(date);
     if (!local)
         return EvaluationStop::DateUnreadable;
+    const DayKey acquisition = dayKeyOf(*local);
 
     const double amount = ReadWindowNumber(inputs.amountText, 2);
-    if (!(amount > kDepreciationThreshold))
+    if (!(amount > 0.0))
+        return EvaluationStop::AmountMissing;
+    if (!inputs.byLaw && !inputs.anyAmount && !(amount > kDepreciationThreshold))
         return EvaluationStop::AmountNotAboveThreshold;
+    if (!(amount <= kMaxScheduleAmount))
+        return EvaluationStop::AmountTooLarge;
+    const int years = platform::leadingInt(inputs.yearsText);
+    if (years < 1 || years > kMaxUsefulLife)
+        return EvaluationStop::UsefulLifeOutOfRange;
     if (!inputs.vatSelected)
         return EvaluationStop::NoVatSelected;
 
-    double net = amount;
+    const bool forceLinear = !inputs.movable;
+    ScheduleRequest request{local->tm_mon + 1,
+                            local->tm_year + 1900,
+                            years,
+                            amount,
+                            inputs.linear || forceLinear,
+                            inputs.memo,
+                            forceLinear,
+                            local->tm_mday};
+    request.byLaw = inputs.byLaw;
+    request.assetNumber = inputs.assetNumber;
     if (inputs.gross) {
-        const double rate = inputs.vatPercent ? inputs.vatPercent() : -1.0;
+        double rate = inputs.vatPercent ? inputs.vatPercent() : -1.0;
         if (rate < 0.0)
             return EvaluationStop::NoVatRate;
+        const LawTable& law = ShippedLawTable();
+        request.chosenVatPercent = rate;
+        request.vatKind = VatKindOf(law, rate, today(), acquisition);
+        if (inputs.byLaw && !inputs.keepChosenVat && request.vatKind)
+            if (const VatRule* rule = VatRuleOn(law, *request.vatKind, acquisition))
+                rate = rule->percent;
         const double vat = rate * 0.01;
-        net = RoundToDecimals(amount / (vat + 1.0), 2);
+        request.grossAmount = amount;
+        request.vatPercent = rate;
+        request.amount = RoundToDecimals(amount / (vat + 1.0), 2);
     }
+    return request;
+}
 
-    const bool forceLinear = !inputs.movable;
-    return ScheduleRequest{local->tm_mon + 1,
-                           local->tm_year + 1900,
-                           platform::leadingInt(inputs.yearsText),
-                           net,
-                           inputs.linear || forceLinear,
-                           inputs.memo,
-                           forceLinear,
-                           local->tm_mday};
+double GeneralVatPercentToday() {
+    const VatRule* rule = VatRuleOn(ShippedLawTable(), VatKind::General, today());
+    return rule ? rule->percent : -1.0;
+}
+
+std::string NoScheduleText(EvaluationStop stop) {
+    switch (stop) {
+    case EvaluationStop::DateUnreadable:
+        return "Kein Plan: Das Anschaffungsdatum ist nicht lesbar.";
+    case EvaluationStop::AmountMissing:
+        return "Kein Plan: Bitte einen Betrag über 0,00 EUR eingeben.";
+    case EvaluationStop::AmountNotAboveThreshold:
+        return "Beträge bis 410,00 EUR werden nicht über Jahre abgeschrieben.";
+    case EvaluationStop::AmountTooLarge:
+        return "Kein Plan: Der Betrag ist zu groß.";
+    case EvaluationStop::UsefulLifeOutOfRange:
+        return "Kein Plan: Die Nutzungsdauer muss zwischen 1 und " +
+               std::to_string(kMaxUsefulLife) + " Jahren liegen.";
+    case EvaluationStop::NoVatSelected:
+        return "Kein Plan: Bitte einen Steuersatz wählen.";
+    case EvaluationStop::NoVatRate:
+        return "Kein Plan: Für den gewählten Steuersatz gilt heute kein Satz, der Bruttobetrag "
+               "lässt sich nicht umrechnen.";
+    }
+    return {};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "calc/law_table.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -17,35 +20,74 @@ struct EvaluationInputs {
     bool movable = true;
     bool linear = false;
     bool memo = true;
+    // Compute by the law in force at the date of acquisition ("Nach
+    // Rechtsstand rechnen"): the law's limits replace the threshold below, and
+    // a gross amount is made net with the rate of that date.
+    bool byLaw = false;
+    // The chosen VAT rate holds by the law too (a rate given on the command
+    // line); a differing rate of the date of acquisition is then a hint.
+    bool keepChosenVat = false;
+    // Any amount above 0 counts, whatever the mode (for reading the law alone).
+    bool anyAmount = false;
+    // The number of the chosen asset type in the asset table ("6.14.3.2"), or
+    // empty when none is chosen.
+    std::string assetNumber = {};
 };
 
-// Amounts up to this many EUR are not depreciated over years.
+// Amounts up to this many EUR are not depreciated over years (unless the
+// schedule follows the law of the date of acquisition).
 constexpr double kDepreciationThreshold = 410.0;
 
 // Why an evaluation did not lead to a schedule.
 enum class EvaluationStop {
     DateUnreadable,
+    AmountMissing, // empty, unreadable or not above 0
     AmountNotAboveThreshold,
+    AmountTooLarge,
+    UsefulLifeOutOfRange,
     NoVatSelected,
     NoVatRate, // gross amount, but no VAT rate applies
 };
 
-// What to compute: the arguments of ComputeSchedule.
+// What to compute: the arguments of ComputeSchedule, and what the law in
+// force at the date of acquisition is judged on.
 struct ScheduleRequest {
     int month;
     int year;
-    int years;     // as read; ComputeSchedule itself ignores lives out of range
+    int years;     // useful life, 1 to kMaxUsefulLife
     double amount; // net
     bool linear;
     bool memo;
     bool forceLinear; // the asset is not movable: "Linear abschreiben" gets checked
     int day;          // of the month of acquisition, for the law in force on that day
+    bool byLaw = false;
+    double grossAmount = 0.0;       // as entered, when it was gross
+    double vatPercent = -1.0;       // the rate the gross amount was made net with; -1 for net
+    double chosenVatPercent = -1.0; // the rate chosen for a gross amount
+    std::optional<VatKind> vatKind =
+        std::nullopt; // general or reduced, when the chosen rate is one of them
+    std::string assetNumber = {};
 };
 
 using EvaluationResult = std::variant<ScheduleRequest, EvaluationStop>;
 
 // Reads the inputs as the window does on every change: date and amount must
-// be readable, the amount above the threshold, a VAT entry selected; a gross
-// amount is made net with the VAT rate (rounded to cents); an asset that is
-// not movable is depreciated straight-line.
+// be readable, the amount above the threshold (above 0 by the law), the
+// useful life 1 to kMaxUsefulLife years, a VAT entry selected; a gross amount
+// is made net with the VAT rate (rounded to cents), by the law with the rate
+// of the same kind in force at the date of acquisition; an asset that is not
+// movable is depreciated straight-line.
 EvaluationResult EvaluateInputs(const EvaluationInputs& inputs);
+
+// One short German sentence on why no schedule is shown.
+std::string NoScheduleText(EvaluationStop stop);
+
+// The kind of VAT rate that `percent` is today (`today`), or failing that on
+// the day of acquisition; nullopt when it is neither the general nor the
+// reduced rate on either day (a tax-free entry, say).
+std::optional<VatKind> VatKindOf(const LawTable& table, double percent, DayKey today,
+                                 DayKey acquisition);
+
+// The general VAT rate in force today by the shipped law table, in percent;
+// -1 when the table has none.
+double GeneralVatPercentToday();

@@ -4,23 +4,29 @@
 #include "text/number_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
 constexpr double kRateTolerance = 1e-9;
 
-// A figure as German text: comma for the decimals, which are left out when
-// they are zero ("800", "409,03", "2,5", "12,5"), points between thousands.
-std::string germanNumber(double value, bool keepTwoDecimals) {
+enum class Decimals { Trimmed, TwoUnlessWhole, Two };
+
+// A figure as German text: comma for the decimals, points between thousands.
+// Trimmed: "800", "409,03", "2,5", "12,5"; TwoUnlessWhole: "800", "2,50";
+// Two: "800,00", "2,50".
+std::string germanNumber(double value, Decimals kind) {
     std::string text = FormatNumber(value, 2, false);
     const size_t point = text.find('.');
     std::string decimals = text.substr(point + 1);
     std::string whole = text.substr(0, point);
-    if (!keepTwoDecimals)
+    if (kind == Decimals::Trimmed)
         while (!decimals.empty() && decimals.back() == '0')
             decimals.pop_back();
-    if (decimals == "00")
+    if (decimals == "00" && kind != Decimals::Two)
         decimals.clear();
     for (size_t i = whole.size(); i > 3; i -= 3)
         whole.insert(i - 3, ".");
@@ -28,17 +34,11 @@ std::string germanNumber(double value, bool keepTwoDecimals) {
 }
 
 std::string euro(double value) {
-    return germanNumber(value, value != static_cast<double>(static_cast<long long>(value)));
+    return germanNumber(value, Decimals::TwoUnlessWhole);
 }
 
 std::string percent(double value) {
-    return germanNumber(value, false) + " %";
-}
-
-std::string dayText(DayKey day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day % 100, day / 100 % 100, day / 10000);
-    return text;
+    return germanNumber(value, Decimals::Trimmed) + " %";
 }
 
 bool isNewYear(DayKey day) {
@@ -54,10 +54,10 @@ std::string acquisitionPhrase(const RulePeriod& period, int year) {
     if (period.from <= MakeDayKey(year, 1, 1) && MakeDayKey(year, 12, 31) <= period.to)
         return "im Jahr " + std::to_string(year);
     if (period.from == kOpenStart)
-        return "bis " + dayText(period.to);
+        return "bis " + DayText(period.to);
     if (period.to == kOpenEnd)
-        return "ab " + dayText(period.from);
-    return "vom " + dayText(period.from) + " bis " + dayText(period.to);
+        return "ab " + DayText(period.from);
+    return "vom " + DayText(period.from) + " bis " + DayText(period.to);
 }
 
 // The period in years where it runs over whole years: "ab 2018", "bis 2001",
@@ -75,16 +75,10 @@ std::string periodPhrase(const RulePeriod& period) {
         return from == to ? "im Jahr " + from : "von " + from + " bis " + to;
     }
     if (openStart)
-        return "bis " + dayText(period.to);
+        return "bis " + DayText(period.to);
     if (openEnd)
-        return "ab " + dayText(period.from);
-    return "vom " + dayText(period.from) + " bis " + dayText(period.to);
-}
-
-template <typename Rule> const Rule* ruleFor(const std::vector<Rule>& rules, DayKey day) {
-    const auto it = std::find_if(rules.begin(), rules.end(),
-                                 [day](const Rule& rule) { return rule.period.contains(day); });
-    return it == rules.end() ? nullptr : &*it;
+        return "ab " + DayText(period.from);
+    return "vom " + DayText(period.from) + " bis " + DayText(period.to);
 }
 
 void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
@@ -98,31 +92,32 @@ void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
         if (scheduleDeclines)
             hints.push_back({"Degressive AfA ist für Anschaffungen " + when +
                                  " nicht zulässig – bitte ‚Linear abschreiben' wählen.",
-                             rule.source});
+                             rule.source, LawHint::Topic::Declining});
         return;
     }
     const double lawRate = std::min(rule.factor * linearRate, rule.capPercent / 100.0);
     const std::string limit = percent(lawRate * 100.0) + " zulässig (" +
-                              germanNumber(rule.factor, false) + "-fach linear, max. " +
+                              germanNumber(rule.factor, Decimals::Trimmed) + "-fach linear, max. " +
                               percent(rule.capPercent) + ")";
     if (scheduleDeclines && scheduleRate > lawRate + kRateTolerance) {
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " höchstens " + limit +
                              " – der Plan rechnet mit " + percent(scheduleRate * 100.0) + ".",
-                         rule.source});
+                         rule.source, LawHint::Topic::Declining});
     } else if (lawRate > scheduleRate + kRateTolerance && lawRate > linearRate + kRateTolerance) {
         const std::string plan =
             scheduleDeclines ? "mit " + percent(scheduleRate * 100.0) : std::string("linear");
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " bis zu " + limit +
                              " – der Plan rechnet " + plan + ".",
-                         rule.source});
+                         rule.source, LawHint::Topic::Declining});
     }
 }
 
 } // namespace
 
 HintFacts HintFactsOf(const ScheduleRequest& request) {
-    return {request.day,    request.month,  request.year,        request.years,
-            request.amount, request.linear, !request.forceLinear};
+    return {request.day,     request.month,      request.year,         request.years,
+            request.amount,  request.linear,     !request.forceLinear, request.vatPercent,
+            request.vatKind, request.assetNumber};
 }
 
 std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
@@ -130,20 +125,20 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
     const DayKey day = MakeDayKey(facts.year, facts.month, facts.day);
 
     if (!facts.linear && facts.years >= 1 && facts.years <= kMaxUsefulLife)
-        if (const DecliningRule* rule = ruleFor(table.declining, day))
+        if (const DecliningRule* rule = RuleOn(table.declining, day))
             addDecliningHint(*rule, facts, hints);
 
     // The low-value rules and the pool are for movable assets only.
-    const LowValueRule* lowValue = facts.movable ? ruleFor(table.lowValue, day) : nullptr;
+    const LowValueRule* lowValue = facts.movable ? RuleOn(table.lowValue, day) : nullptr;
     const bool immediateWriteOff = lowValue && facts.netAmount <= lowValue->limit;
     if (immediateWriteOff)
         hints.push_back({"Bis " + euro(lowValue->limit) + " EUR netto ist bei Anschaffung " +
                              periodPhrase(lowValue->period) +
                              " der Sofortabzug als geringwertiges Wirtschaftsgut möglich "
                              "(§ 6 Abs. 2 EStG).",
-                         lowValue->source});
+                         lowValue->source, LawHint::Topic::LowValue});
 
-    const PoolRule* pool = facts.movable ? ruleFor(table.pool, day) : nullptr;
+    const PoolRule* pool = facts.movable ? RuleOn(table.pool, day) : nullptr;
     if (pool && facts.netAmount > pool->lower && facts.netAmount <= pool->upper) {
         const std::string range =
             "über " + euro(pool->lower) + " bis " + euro(pool->upper) + " EUR netto";
@@ -152,45 +147,72 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
                                  " gehört ein Wirtschaftsgut " + range +
                                  " in den Sammelposten, der über 5 Jahre aufgelöst wird "
                                  "(§ 6 Abs. 2a EStG) – nicht in diesen Plan.",
-                             pool->source});
+                             pool->source, LawHint::Topic::MandatoryPool});
         else if (!immediateWriteOff)
             hints.push_back({"Bei Anschaffung " + periodPhrase(pool->period) +
                                  " ist für ein Wirtschaftsgut " + range +
                                  " wahlweise ein Sammelposten möglich, der über 5 Jahre "
                                  "aufgelöst wird (§ 6 Abs. 2a EStG).",
-                             pool->source});
+                             pool->source, LawHint::Topic::OptionalPool});
     }
 
     if (facts.movable && facts.month != 1 && facts.month != 7)
-        if (const HalfYearRule* rule = ruleFor(table.halfYear, day))
+        if (const HalfYearRule* rule = RuleOn(table.halfYear, day))
             hints.push_back({"Bei Anschaffung " + periodPhrase(rule->period) +
                                  " durfte das erste Jahr nach der Halbjahresregel abgeschrieben "
                                  "werden: im 1. Halbjahr voll, im 2. zur Hälfte (R 44 Abs. 2 "
                                  "EStR) – der Plan rechnet monatsgenau.",
-                             rule->source});
+                             rule->source, LawHint::Topic::HalfYear});
+
+    if (facts.vatPercent >= 0.0 && facts.vatKind)
+        if (const VatRule* rule = VatRuleOn(table, *facts.vatKind, day))
+            if (std::fabs(rule->percent - facts.vatPercent) > kRateTolerance)
+                hints.push_back({"Am Anschaffungstag galt der " +
+                                     std::string(*facts.vatKind == VatKind::General ? "allgemeine"
+                                                                                    : "ermäßigte") +
+                                     " Steuersatz von " + percent(rule->percent) +
+                                     " – der Plan rechnet mit " + percent(facts.vatPercent) + ".",
+                                 rule->source, LawHint::Topic::Vat});
+
+    if (const ComputerRule* rule = ComputerRuleFor(table, facts.assetNumber, day))
+        hints.push_back({"Für Computerhardware und Software darf bei Anschaffung " +
+                             periodPhrase(rule->period) +
+                             " eine Nutzungsdauer von 1 Jahr angesetzt werden (" +
+                             ShortCitation(rule->source) + ").",
+                         rule->source, LawHint::Topic::Computer});
     return hints;
+}
+
+const ComputerRule* ComputerRuleFor(const LawTable& table, const std::string& assetNumber,
+                                    DayKey day) {
+    if (assetNumber.empty())
+        return nullptr;
+    for (const ComputerRule& rule : table.computer)
+        if (rule.assetNumber == assetNumber && rule.period.contains(day))
+            return &rule;
+    return nullptr;
 }
 
 std::string LawSummary(const LawTable& table, int day, int month, int year) {
     const DayKey key = MakeDayKey(year, month, day);
     std::vector<std::string> parts;
-    if (const DecliningRule* rule = ruleFor(table.declining, key))
-        parts.push_back(rule->allowed()
-                            ? "degressive AfA bis zum " + germanNumber(rule->factor, false) +
-                                  "-fachen des linearen Satzes, höchstens " +
-                                  percent(rule->capPercent) + " (§ 7 Abs. 2 EStG)"
-                            : "degressive AfA nicht zulässig (§ 7 Abs. 2 EStG)");
-    if (const LowValueRule* rule = ruleFor(table.lowValue, key))
+    if (const DecliningRule* rule = RuleOn(table.declining, key))
+        parts.push_back(rule->allowed() ? "degressive AfA bis zum " +
+                                              germanNumber(rule->factor, Decimals::Trimmed) +
+                                              "-fachen des linearen Satzes, höchstens " +
+                                              percent(rule->capPercent) + " (§ 7 Abs. 2 EStG)"
+                                        : "degressive AfA nicht zulässig (§ 7 Abs. 2 EStG)");
+    if (const LowValueRule* rule = RuleOn(table.lowValue, key))
         parts.push_back("Sofortabzug als geringwertiges Wirtschaftsgut bis " + euro(rule->limit) +
                         " EUR netto (§ 6 Abs. 2 EStG)");
-    if (const PoolRule* rule = ruleFor(table.pool, key))
+    if (const PoolRule* rule = RuleOn(table.pool, key))
         parts.push_back(std::string(rule->mandatory ? "Sammelposten" : "wahlweise Sammelposten") +
                         " über " + euro(rule->lower) + " bis " + euro(rule->upper) +
                         " EUR netto (§ 6 Abs. 2a EStG)");
-    parts.push_back(ruleFor(table.halfYear, key)
+    parts.push_back(RuleOn(table.halfYear, key)
                         ? "im ersten Jahr Halbjahresregel zulässig (R 44 Abs. 2 EStR)"
                         : "im ersten Jahr monatsgenau (§ 7 Abs. 1 Satz 4 EStG)");
-    std::string summary = "Rechtsstand bei Anschaffung am " + dayText(key) + ": ";
+    std::string summary = "Rechtsstand bei Anschaffung am " + DayText(key) + ": ";
     for (size_t i = 0; i < parts.size(); ++i)
         summary += (i > 0 ? "; " : "") + parts[i];
     return summary + ".";
@@ -198,6 +220,44 @@ std::string LawSummary(const LawTable& table, int day, int month, int year) {
 
 std::vector<LawHint> LawHints(const ScheduleRequest& request) {
     return LawHints(ShippedLawTable(), HintFactsOf(request));
+}
+
+std::string DayText(DayKey day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day % 100, day / 100 % 100, day / 10000);
+    return text;
+}
+
+std::string GermanNumber(double value) {
+    return germanNumber(value, Decimals::Trimmed);
+}
+
+std::string GermanAmount(double value) {
+    return germanNumber(value, Decimals::Two);
+}
+
+std::string ShortCitation(const std::string& source) {
+    // The provision is named up to the first mark of its version or remark.
+    size_t end = source.size();
+    for (const char* mark : {" i. d. F.", " a. F.", ":", " (", ","})
+        end = std::min(end, source.find(mark));
+    const std::string provision = source.substr(0, end);
+    const std::string_view rest = std::string_view(source).substr(end);
+    if (rest.starts_with(" a. F."))
+        return provision + " a. F.";
+    if (rest.starts_with(" i. d. F.")) {
+        const size_t from = source.find(" vom ", end);
+        if (from != std::string::npos && source.size() >= from + 15)
+            return provision + " i. d. F. vom " + source.substr(from + 5, 10);
+    }
+    return provision;
+}
+
+std::vector<LawHint> AppliedRuleHints(const std::vector<LawHint>& hints) {
+    std::vector<LawHint> applied;
+    std::copy_if(hints.begin(), hints.end(), std::back_inserter(applied),
+                 [](const LawHint& hint) { return hint.topic == LawHint::Topic::AppliedRule; });
+    return applied;
 }
 
 std::string JoinHintTexts(const std::vector<LawHint>& hints, const std::string& separator) {

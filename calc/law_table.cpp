@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -50,7 +51,7 @@ std::optional<DayKey> readDay(std::string_view text, DayKey open) {
     return MakeDayKey(*year, *month, *day);
 }
 
-enum Column { kRule, kFrom, kTo, kFactor, kCap, kAmount, kAmountTo, kMandatory, kSource, kColumns };
+enum Column { kRule, kFrom, kTo, kFactor, kRate, kAmount, kAmountTo, kKind, kSource, kColumns };
 
 template <typename Rule> bool overlaps(const std::vector<Rule>& rules) {
     std::vector<RulePeriod> periods;
@@ -64,7 +65,21 @@ template <typename Rule> bool overlaps(const std::vector<Rule>& rules) {
     return false;
 }
 
+std::vector<VatRule> ofKind(const std::vector<VatRule>& rules, VatKind kind) {
+    std::vector<VatRule> chosen;
+    std::copy_if(rules.begin(), rules.end(), std::back_inserter(chosen),
+                 [kind](const VatRule& rule) { return rule.kind == kind; });
+    return chosen;
+}
+
 } // namespace
+
+const VatRule* VatRuleOn(const LawTable& table, VatKind kind, DayKey day) {
+    for (const VatRule& rule : table.vat)
+        if (rule.kind == kind && rule.period.contains(day))
+            return &rule;
+    return nullptr;
+}
 
 std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error) {
     LawTable table;
@@ -104,7 +119,7 @@ std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error)
         const std::string_view rule = cells[kRule];
         if (rule == "degressiv") {
             const auto factor = readNumber(cells[kFactor]);
-            const auto cap = readNumber(cells[kCap]);
+            const auto cap = readNumber(cells[kRate]);
             if (!factor || !cap)
                 return fail("Faktor oder Höchstsatz unlesbar");
             table.declining.push_back({period, *factor, *cap, source});
@@ -116,12 +131,23 @@ std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error)
         } else if (rule == "sammelposten") {
             const auto lower = readNumber(cells[kAmount]);
             const auto upper = readNumber(cells[kAmountTo]);
-            const std::string_view mandatory = cells[kMandatory];
+            const std::string_view mandatory = cells[kKind];
             if (!lower || !upper || *lower >= *upper || (mandatory != "ja" && mandatory != "nein"))
                 return fail("Betrag, Betrag bis oder Pflicht unlesbar");
             table.pool.push_back({period, *lower, *upper, mandatory == "ja", source});
         } else if (rule == "halbjahresregel") {
             table.halfYear.push_back({period, source});
+        } else if (rule == "umsatzsteuer") {
+            const auto percent = readNumber(cells[kRate]);
+            const std::string_view kind = cells[kKind];
+            if (!percent || (kind != "allgemein" && kind != "ermäßigt"))
+                return fail("Satz oder Art unlesbar");
+            table.vat.push_back({period, kind == "allgemein" ? VatKind::General : VatKind::Reduced,
+                                 *percent, source});
+        } else if (rule == "edv") {
+            if (cells[kKind].empty())
+                return fail("die Nummer des Anlageguts fehlt");
+            table.computer.push_back({period, std::string(cells[kKind]), source});
         } else {
             return fail("unbekannte Regel");
         }
@@ -131,7 +157,8 @@ std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error)
         return std::nullopt;
     }
     if (overlaps(table.declining) || overlaps(table.lowValue) || overlaps(table.pool) ||
-        overlaps(table.halfYear)) {
+        overlaps(table.halfYear) || overlaps(ofKind(table.vat, VatKind::General)) ||
+        overlaps(ofKind(table.vat, VatKind::Reduced)) || overlaps(table.computer)) {
         *error = "Zeiträume einer Regel überschneiden sich";
         return std::nullopt;
     }

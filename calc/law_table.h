@@ -53,13 +53,46 @@ struct HalfYearRule {
     std::string source;
 };
 
-// The law in force at each date of acquisition, as far as the hints need it.
+// § 12 UStG: the general and the reduced rate of VAT.
+enum class VatKind { General, Reduced };
+
+struct VatRule {
+    RulePeriod period;
+    VatKind kind;
+    double percent;
+    std::string source;
+};
+
+// Computer hardware and software (entry `assetNumber` of the asset table): a
+// useful life of one year is accepted, the whole amount written off in the
+// year of acquisition.
+struct ComputerRule {
+    RulePeriod period;
+    std::string assetNumber;
+    std::string source;
+};
+
+// The law in force at each date of acquisition, as far as the hints and the
+// lawful schedule need it.
 struct LawTable {
     std::vector<DecliningRule> declining;
     std::vector<LowValueRule> lowValue;
     std::vector<PoolRule> pool;
     std::vector<HalfYearRule> halfYear;
+    std::vector<VatRule> vat;
+    std::vector<ComputerRule> computer;
 };
+
+// The rule of `rules` whose period holds `day`, or null.
+template <typename Rule> const Rule* RuleOn(const std::vector<Rule>& rules, DayKey day) {
+    for (const Rule& rule : rules)
+        if (rule.period.contains(day))
+            return &rule;
+    return nullptr;
+}
+
+// The VAT rate of `kind` in force on `day`, or null.
+const VatRule* VatRuleOn(const LawTable& table, VatKind kind, DayKey day);
 
 // Reads the rules table (tab-separated, '#' comments, a heading line first).
 // On a malformed line, an unknown rule or overlapping periods of one rule it

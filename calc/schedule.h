@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-// One calendar year of a depreciation schedule.
+// How a row writes off: by the schedule's method, or at once as a low-value
+// asset, or as a fifth of the pool of its year.
+enum class WriteOffKind { Schedule, Immediate, Pool };
+
+// One calendar year of a depreciation schedule. Amounts are whole cents.
 struct ScheduleRow {
     std::int32_t nMonthsLeft; // months of useful life not yet depreciated at the year's start
     std::int32_t nMonths;     // months depreciated in this year
@@ -14,11 +18,20 @@ struct ScheduleRow {
     bool bDeclining;
     double dAfa;      // depreciation of the year in EUR
     double dResidual; // book value at the end of the year in EUR
+    WriteOffKind kind = WriteOffKind::Schedule;
 };
+
+// The text of the "Methode" column: "Degressiv", "Linear", "Sofortabzug" or
+// "Sammelposten".
+const char* MethodText(const ScheduleRow& row);
 
 // The longest useful life a schedule is computed for, in years. Longer lives
 // are treated like a life below one year: nothing is computed.
 constexpr int kMaxUsefulLife = 999;
+
+// The largest amount a schedule is computed for, in EUR: every figure stays a
+// whole number of cents that a double holds exactly.
+constexpr double kMaxScheduleAmount = 1e13;
 
 // The declining-balance rate a schedule uses: twice the straight-line rate up
 // to 20 %, and for acquisitions from 2006 on three times it up to 30 %; the
@@ -29,10 +42,30 @@ double DecliningRate(double linearRate, int year, bool linear);
 // `year`, depreciated over `years` from the net `amount`: declining balance
 // (switching to straight-line when that is at least as high) unless `linear`;
 // with `memo` 1 EUR stays on the books at the end. Empty when `years` is
-// below 1 or above kMaxUsefulLife, and when the amount is too large for the
-// schedule to be computed in finite numbers.
+// below 1 or above kMaxUsefulLife, and when the amount is negative or above
+// kMaxScheduleAmount.
+//
+// The figures are posted in whole cents: each year's amount is rounded to the
+// cent from the book value as posted, the book value falls by exactly that
+// amount, and the last year takes the rest. No amount is negative: where the
+// last year's share is below the memo value, the years before hold back what
+// is missing, latest first.
 std::vector<ScheduleRow> ComputeScheduleRows(int month, int year, int years, double amount,
                                              bool linear, bool memo);
+
+// The same with the declining-balance rate given: `decliningRate` is the
+// straight-line rate (1 / years) for a straight-line schedule.
+std::vector<ScheduleRow> ComputeScheduleRowsAtRate(int month, int year, int years, double amount,
+                                                   double decliningRate, bool memo);
+
+// One row in `year` that writes off the whole `amount` (rate 100 %), as
+// `kind` says: at once as a low-value asset, or straight-line over the one
+// year of a one-year life.
+std::vector<ScheduleRow> WholeAmountRow(int year, double amount, WriteOffKind kind);
+
+// The pool: five rows from `year` on, a fifth of `amount` each, without pro
+// rata months; the last one takes the rest.
+std::vector<ScheduleRow> PoolRows(int year, double amount);
 
 // The six column texts of each row as the schedule list shows them; the
 // fifth column is the running sum of the depreciation.
@@ -66,3 +99,7 @@ public:
 // keeps its rows and the result is false.
 bool ComputeSchedule(int month, int year, int years, double amount, bool linear, bool memo,
                      ScheduleList* list);
+
+// Replaces the rows of `list` with `rows`, as ComputeSchedule does; an empty
+// `rows` empties the list.
+void ShowScheduleRows(const std::vector<ScheduleRow>& rows, ScheduleList& list);

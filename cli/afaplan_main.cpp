@@ -2,9 +2,11 @@
 // same evaluation and schedule code as the window.
 #include "calc/evaluation.h"
 #include "calc/law_hints.h"
+#include "calc/requested_schedule.h"
 #include "calc/schedule.h"
 #include "cli/afaplan_options.h"
 #include "cli/schedule_output.h"
+#include "platform/clock.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,12 +40,12 @@ std::optional<double> parsePercent(std::string text) {
 }
 
 std::string render(const std::vector<ScheduleRowTexts>& rows, const std::vector<LawHint>& hints,
-                   OutputFormat format) {
+                   const std::optional<std::string>& appliedRule, OutputFormat format) {
     switch (format) {
     case OutputFormat::Csv:
         return ScheduleAsCsv(rows);
     case OutputFormat::Json:
-        return ScheduleAsJson(rows, hints);
+        return ScheduleAsJson(rows, hints, appliedRule);
     case OutputFormat::Text:
         break;
     }
@@ -80,12 +82,18 @@ int main(int argc, char** argv) {
     inputs.amountText = options->amount;
     inputs.vatSelected = true;
     inputs.vatPercent = [&vat] {
-        return vat.value_or(-1.0);
+        // By the law without a rate given: today's general rate, which the
+        // evaluation turns into the general rate of the date of acquisition.
+        return vat ? *vat : GeneralVatPercentToday();
     };
     inputs.gross = options->gross;
     inputs.movable = !options->immovable;
     inputs.linear = options->linear;
     inputs.memo = options->memo;
+    inputs.byLaw = options->byLaw;
+    inputs.keepChosenVat = vat.has_value();
+    inputs.anyAmount = options->hintsOnly;
+    inputs.assetNumber = options->assetNumber;
 
     const EvaluationResult result = EvaluateInputs(inputs);
     if (const auto* stop = std::get_if<EvaluationStop>(&result)) {
@@ -93,20 +101,29 @@ int main(int argc, char** argv) {
         case EvaluationStop::DateUnreadable:
             return fail("Das Datum '" + options->date +
                         "' ist nicht lesbar; erwartet wird Tag.Monat.Jahr, z. B. 01.07.2006.");
+        case EvaluationStop::AmountMissing:
+            return fail("Der Betrag '" + options->amount +
+                        "' ist nicht lesbar oder nicht größer als 0.");
         case EvaluationStop::AmountNotAboveThreshold:
             return fail("Der Betrag muss über 410,00 EUR liegen; angegeben ist '" +
-                        options->amount + "'.");
+                        options->amount +
+                        "' (mit --rechtsstand gelten die Grenzen des "
+                        "Anschaffungstags).");
+        case EvaluationStop::AmountTooLarge:
+            return fail("Der Betrag '" + options->amount +
+                        "' ist zu groß, um einen Abschreibungsplan zu berechnen.");
+        case EvaluationStop::UsefulLifeOutOfRange:
+            return fail("Die Nutzungsdauer muss zwischen 1 und " + std::to_string(kMaxUsefulLife) +
+                        " Jahren liegen; angegeben ist '" + options->years + "'.");
         case EvaluationStop::NoVatSelected:
         case EvaluationStop::NoVatRate:
             return fail("Für einen Bruttobetrag fehlt ein gültiger Steuersatz.");
         }
     }
     const ScheduleRequest& request = std::get<ScheduleRequest>(result);
-    if (request.years < 1 || request.years > kMaxUsefulLife)
-        return fail("Die Nutzungsdauer muss zwischen 1 und " + std::to_string(kMaxUsefulLife) +
-                    " Jahren liegen; angegeben ist '" + options->years + "'.");
 
-    const std::vector<LawHint> hints = LawHints(request);
+    const RequestedSchedule schedule = ComputeRequestedSchedule(request);
+    const std::vector<LawHint>& hints = schedule.hints;
     if (options->hintsOnly) {
         const std::string summary =
             LawSummary(ShippedLawTable(), request.day, request.month, request.year);
@@ -116,12 +133,14 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    const std::vector<ScheduleRow> rows = ComputeScheduleRows(
-        request.month, request.year, request.years, request.amount, request.linear, request.memo);
-    if (rows.empty())
+    if (schedule.rows.empty())
         return fail("Der Betrag '" + options->amount +
                     "' ist zu groß, um einen Abschreibungsplan zu berechnen.");
-    std::fputs(render(ScheduleTexts(rows), hints, options->format).c_str(), stdout);
+    std::optional<std::string> appliedRule;
+    if (request.byLaw)
+        appliedRule = JoinHintTexts(AppliedRuleHints(hints), " ");
+    std::fputs(render(ScheduleTexts(schedule.rows), hints, appliedRule, options->format).c_str(),
+               stdout);
     if (options->format != OutputFormat::Json)
         for (const LawHint& hint : hints)
             std::fprintf(stderr, "Hinweis: %s\n", hint.text.c_str());

@@ -3,18 +3,22 @@
 const char* const kAfaplanUsage =
     "Aufruf: afaplan --date DATUM --amount BETRAG --years JAHRE\n"
     "               [--gross --vat PROZENT] [--linear] [--no-memo] [--immovable]\n"
-    "               [--format text|csv|json] [--hinweise]\n"
+    "               [--rechtsstand] [--anlagegut NR] [--format text|csv|json] [--hinweise]\n"
     "       afaplan --version\n"
     "\n"
     "Berechnet den Abschreibungsplan (AfA) eines Wirtschaftsguts wie Norvalo.\n"
     "  --date      Anschaffungsdatum, z. B. 01.07.2006\n"
     "  --amount    Betrag in EUR, z. B. 10000 oder 1234,50 (netto, mit --gross brutto)\n"
     "  --years     Nutzungsdauer in Jahren\n"
-    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent\n"
+    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent (mit\n"
+    "              --rechtsstand ohne --vat: der allgemeine Satz am Anschaffungstag)\n"
     "  --linear    nur linear abschreiben\n"
     "  --no-memo   keinen Erinnerungswert von 1 EUR buchen\n"
     "  --immovable unbewegliches Wirtschaftsgut (immer linear)\n"
     "  --format    Ausgabe als Tabelle (text), CSV oder JSON\n"
+    "  --rechtsstand nach dem Rechtsstand am Anschaffungstag rechnen (degressiver Satz,\n"
+    "              Sofortabzug, Sammelposten, Steuersatz dieses Tages)\n"
+    "  --anlagegut Nummer des Anlageguts in der AfA-Tabelle, z. B. 6.14.3.2\n"
     "  --hinweise  nur der Rechtsstand am Anschaffungstag und die Hinweise, ohne Plan\n"
     "\n"
     "Hinweise zum Rechtsstand (degressive AfA, GWG-Grenze, Sammelposten, Halbjahresregel)\n"
@@ -76,6 +80,11 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
             options.immovable = true;
         } else if (arg == "--hinweise") {
             options.hintsOnly = true;
+        } else if (arg == "--rechtsstand") {
+            options.byLaw = true;
+        } else if (arg == "--anlagegut") {
+            if (!value(&options.assetNumber, nullptr))
+                return std::nullopt;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
             return options;
@@ -91,7 +100,7 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
         *error = "Datum (--date), Betrag (--amount) und Nutzungsdauer (--years) sind anzugeben.";
         return std::nullopt;
     }
-    if (options.gross && !options.vat) {
+    if (options.gross && !options.vat && !options.byLaw) {
         *error = "Zu einem Bruttobetrag (--gross) gehört der Steuersatz (--vat PROZENT).";
         return std::nullopt;
     }

@@ -16,7 +16,9 @@ struct AfaplanOptions {
     bool memo = true;
     bool immovable = false;
     OutputFormat format = OutputFormat::Text;
-    bool hintsOnly = false; // --hinweise: the hints on the law, no schedule
+    bool hintsOnly = false;  // --hinweise: the hints on the law, no schedule
+    bool byLaw = false;      // --rechtsstand: computed by the law of the date of acquisition
+    std::string assetNumber; // --anlagegut: the asset type's number in the asset table
     bool help = false;
     bool version = false; // --version: the program's version, nothing else
 };

@@ -94,7 +94,8 @@ std::string hintsJsonArray(const std::vector<LawHint>& hints) {
 } // namespace
 
 std::string ScheduleAsJson(const std::vector<ScheduleRowTexts>& rows,
-                           const std::vector<LawHint>& hints) {
+                           const std::vector<LawHint>& hints,
+                           const std::optional<std::string>& appliedRule) {
     std::string out = "{\n  \"plan\": [";
     for (size_t r = 0; r < rows.size(); ++r) {
         out += r > 0 ? ",\n    {" : "\n    {";
@@ -105,6 +106,8 @@ std::string ScheduleAsJson(const std::vector<ScheduleRowTexts>& rows,
         out += "}";
     }
     out += rows.empty() ? "],\n" : "\n  ],\n";
+    if (appliedRule)
+        out += "  \"rechtsstand\": " + jsonString(*appliedRule) + ",\n";
     out += "  \"hinweise\": " + hintsJsonArray(hints) + "\n}\n";
     return out;
 }

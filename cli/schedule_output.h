@@ -3,6 +3,7 @@
 #include "calc/law_hints.h"
 #include "calc/schedule.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 // line, or a JSON array of objects keyed by the headings.
 std::string ScheduleAsTable(const std::vector<ScheduleRowTexts>& rows);
 std::string ScheduleAsCsv(const std::vector<ScheduleRowTexts>& rows);
-// The JSON output is an object: the rows under "plan", the hints on the law
-// (objects with "text" and "quelle") under "hinweise".
+// The JSON output is an object: the rows under "plan", the rule applied by
+// the law under "rechtsstand" (only when the schedule follows the law), the
+// hints on the law (objects with "text" and "quelle") under "hinweise".
 std::string ScheduleAsJson(const std::vector<ScheduleRowTexts>& rows,
-                           const std::vector<LawHint>& hints);
+                           const std::vector<LawHint>& hints,
+                           const std::optional<std::string>& appliedRule = std::nullopt);
 
 // The hints alone, after the summary of the law on the day of acquisition:
 // as JSON {"rechtsstand": "...", "hinweise": [...]}, or as lines of text,

@@ -68,6 +68,7 @@ int32_t KALMIR_PrintTable(int32_t hDB, const char* title, int32_t /*parentWindow
     const auto& options = LibraryOptions::instance();
     PrintJob job = collectJob(*table, title, base);
     job.lastLine = QString::fromUtf8(options.value(kOptionPrintLastLine).c_str());
+    job.headLines = QString::fromUtf8(options.value(kOptionPrintHeadLines).c_str());
     TablePrinter printer(std::move(job));
     const QString creator = QString::fromUtf8(options.applicationName.c_str());
     const std::string pdfPath = options.value(kOptionPrintToFile);

@@ -375,9 +375,10 @@ KALMIR_API int32_t KALMIR_Export(int32_t hDB, const char* path, int32_t category
 
 /*
  * Prints the records below categoryId (-1 or -2: the whole table) as a paginated
- * list: the title, the headings of the defined fields (KALMIR_AddField), one line
- * per record in tree order (alignment and number kind honoured), the text of the
- * option "PrintLastLine" below the last record, the page number
+ * list: the title, the text of the option "PrintHeadLines", the headings of the
+ * defined fields (KALMIR_AddField), one line per record in tree order (alignment
+ * and number kind honoured), the text of the option "PrintLastLine" in bold and
+ * framed below the last record, the page number
  * ("Seite n von m") and the date (dd.mm.yyyy) on every page.
  * Needs a running QGuiApplication. Interactive (the default): needs a QApplication
  * and shows the print dialog (printers of the system, or a PDF file); cancelling
@@ -399,6 +400,8 @@ KALMIR_API int32_t KALMIR_PrintTableDeleteOption(const char* name);
  *  "PrintLastLine": text (UTF-8) that KALMIR_PrintTable prints below the last record,
  *                 across the page's width and wrapped; '\n' starts a new line.
  *                 Default "" (nothing).
+ *  "PrintHeadLines": text (UTF-8) that KALMIR_PrintTable prints under the title
+ *                 of every page, one line per '\n'-separated line. Default "".
  *  "LockWait": milliseconds (decimal digits) that a table opened afterwards waits
  *                 for a lock another connection holds before opening fails or a
  *                 write gives up with KALMIR_ERROR_BUSY. Default "" (30000).

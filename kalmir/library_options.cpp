@@ -10,8 +10,8 @@ LibraryOptions& LibraryOptions::instance() {
 }
 
 LibraryOptions::LibraryOptions()
-    : m_names{kOptionPrintToFile, kOptionPrintLastLine, kOptionLockWait}, m_values(m_names.size()) {
-}
+    : m_names{kOptionPrintToFile, kOptionPrintLastLine, kOptionLockWait, kOptionPrintHeadLines},
+      m_values(m_names.size()) {}
 
 bool LibraryOptions::set(const std::string& name, const char* value) {
     const auto it = std::find(m_names.begin(), m_names.end(), name);

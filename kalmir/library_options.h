@@ -9,6 +9,7 @@ namespace kalmir {
 
 inline constexpr const char* kOptionPrintToFile = "PrintToFile";
 inline constexpr const char* kOptionPrintLastLine = "PrintLastLine";
+inline constexpr const char* kOptionPrintHeadLines = "PrintHeadLines";
 inline constexpr const char* kOptionLockWait = "LockWait";
 
 class LibraryOptions {

@@ -94,7 +94,11 @@ bool TablePrinter::paint(QPrinter& printer) {
         for (int& w : widths)
             w = static_cast<int>(static_cast<long long>(w) * area.width() / total);
 
-    const int headerHeight = title.height() * 2 + lineHeight * 3 / 2;
+    const QStringList headLines =
+        m_job.headLines.isEmpty() ? QStringList() : m_job.headLines.split(QLatin1Char('\n'));
+    const int headLinesHeight =
+        headLines.isEmpty() ? 0 : static_cast<int>(headLines.size()) * lineHeight + lineHeight / 2;
+    const int headerHeight = title.height() * 2 + headLinesHeight + lineHeight * 3 / 2;
     const int footerHeight = lineHeight * 2;
     const int linesPerPage =
         std::max(1, (area.height() - headerHeight - footerHeight) / lineHeight);
@@ -103,12 +107,15 @@ bool TablePrinter::paint(QPrinter& printer) {
     // The last line goes below the last row, or onto a page of its own when the
     // last page is full.
     const int rowsArea = linesPerPage * lineHeight;
-    const QRect lastLineBounds = m_job.lastLine.isEmpty()
-                                     ? QRect()
-                                     : body.boundingRect(QRect(0, 0, area.width(), rowsArea),
-                                                         Qt::TextWordWrap, m_job.lastLine);
+    // The last line stands out: bold, in a frame with a margin of half a line.
+    const int frameMargin = lineHeight / 2;
+    const QRect lastLineBounds =
+        m_job.lastLine.isEmpty()
+            ? QRect()
+            : heading.boundingRect(QRect(0, 0, area.width() - 2 * frameMargin, rowsArea),
+                                   Qt::TextWordWrap, m_job.lastLine);
     const int lastLineHeight =
-        m_job.lastLine.isEmpty() ? 0 : lastLineBounds.height() + lineHeight / 2;
+        m_job.lastLine.isEmpty() ? 0 : lastLineBounds.height() + 2 * frameMargin + lineHeight / 2;
     const int rowsOnLastPage = rowCount - (pageCount - 1) * linesPerPage;
     if (lastLineHeight > 0 && rowsOnLastPage * lineHeight + lastLineHeight > rowsArea)
         ++pageCount;
@@ -121,6 +128,16 @@ bool TablePrinter::paint(QPrinter& printer) {
         painter.setFont(titleFont);
         painter.drawText(QRect(0, y, area.width(), title.height()), Qt::AlignLeft, m_job.title);
         y += title.height() * 2;
+        if (!headLines.isEmpty()) {
+            painter.setFont(bodyFont);
+            for (const QString& line : headLines) {
+                painter.drawText(QRect(0, y, area.width(), lineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 body.elidedText(line, Qt::ElideRight, area.width()));
+                y += lineHeight;
+            }
+            y += lineHeight / 2;
+        }
         painter.setFont(headingFont);
         int x = 0;
         for (int c = 0; c < columnCount; ++c) {
@@ -146,9 +163,14 @@ bool TablePrinter::paint(QPrinter& printer) {
             }
             y += lineHeight;
         }
-        if (pageIndex == pageCount - 1 && lastLineHeight > 0)
-            painter.drawText(QRect(0, y + lineHeight / 2, area.width(), lastLineHeight),
+        if (pageIndex == pageCount - 1 && lastLineHeight > 0) {
+            const QRect frame(0, y + lineHeight / 2, area.width(), lastLineHeight - lineHeight / 2);
+            painter.drawRect(frame);
+            painter.setFont(headingFont);
+            painter.drawText(frame.adjusted(frameMargin, frameMargin, -frameMargin, -frameMargin),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_job.lastLine);
+            painter.setFont(bodyFont);
+        }
         const int footerY = area.height() - lineHeight;
         painter.drawLine(0, footerY - lineHeight / 2, area.width(), footerY - lineHeight / 2);
         painter.drawText(QRect(0, footerY, area.width(), lineHeight), Qt::AlignLeft, date);

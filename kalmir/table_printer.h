@@ -16,7 +16,8 @@ struct PrintJob {
     QString title;
     QVector<FieldDefinition> columns;
     QVector<QStringList> rows; // one text per column
-    QString lastLine;          // printed below the last row, wrapped; may be empty
+    QString lastLine;          // printed below the last row, wrapped and framed; may be empty
+    QString headLines;         // printed under the title of every page; may be empty
 };
 
 class TablePrinter {

@@ -76,9 +76,15 @@ std::string formatFinite(double value, int decimals) {
     }
     fraction.resize(static_cast<size_t>(decimals), '0');
 
+    // A value that rounds to zero is written without a sign: no "-0.00".
+    const auto isZero = [](char c) {
+        return c == '0';
+    };
+    const bool zero = std::all_of(integerPart.begin(), integerPart.end(), isZero) &&
+                      std::all_of(fraction.begin(), fraction.end(), isZero);
     std::string out;
     out.reserve(integerPart.size() + fraction.size() + 2);
-    if (negative)
+    if (negative && !zero)
         out.push_back('-');
     out += integerPart;
     if (decimals > 0) {

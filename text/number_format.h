@@ -5,11 +5,10 @@
 
 // Writes `dValue` in fixed-point notation with exactly `nDecimals` digits
 // after the point: a leading '-' for negative values, no grouping, no
-// exponent. Rounding: the value is first written with 17 significant digits,
-// and that digit string is rounded half away from zero at the last kept
-// decimal (so 2.675, held as 2.67499999999999982, gives "2.67", and 1.125
-// gives "1.13"). With `bLocal` every '.' becomes the user's decimal
-// separator, read once per run.
+// exponent; a value that rounds to zero has no sign. Rounding: the value is first written with 17
+// significant digits, and that digit string is rounded half away from zero at the last kept decimal
+// (so 2.675, held as 2.67499999999999982, gives "2.67", and 1.125 gives "1.13"). With `bLocal`
+// every '.' becomes the user's decimal separator, read once per run.
 std::string FormatNumber(double dValue, int nDecimals, bool bLocal);
 
 // Reads a number as an edit field shows it: at most the first 127 characters

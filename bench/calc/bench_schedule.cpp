@@ -2,6 +2,7 @@
 #include "app/schedule_list_view.h"
 #include "calc/evaluation.h"
 #include "calc/law_hints.h"
+#include "calc/requested_schedule.h"
 #include "calc/schedule.h"
 #include "platform/list_ctrl.h"
 #include "text/number_format.h"
@@ -36,22 +37,29 @@ EvaluationInputs keystrokeInputs(const char* date) {
     return inputs;
 }
 
-// One keystroke: read the inputs, compute and fill the 51-row list.
+// One keystroke as the window takes it: read the inputs, compute the schedule
+// with its hints and fill the 51-row list. Argument 1: "Nach Rechtsstand
+// rechnen" is on (an acquisition in 2020: 25 % declining, the gross amount at
+// that year's 16 %).
 void BM_KeystrokeEvaluation50Years(benchmark::State& state) {
     platform::ListCtrl list;
     list.resize(600, 300);
     ScheduleListView view(&list);
-    const EvaluationInputs inputs = keystrokeInputs("01.07.2006");
+    const bool byLaw = state.range(0) != 0;
+    EvaluationInputs inputs = keystrokeInputs(byLaw ? "15.08.2020" : "01.07.2006");
+    inputs.byLaw = byLaw;
+    size_t hints = 0;
     for (auto _ : state) {
         const EvaluationResult result = EvaluateInputs(inputs);
         const auto& request = std::get<ScheduleRequest>(result);
-        ComputeSchedule(request.month, request.year, request.years, request.amount, request.linear,
-                        request.memo, &view);
+        const RequestedSchedule schedule = ComputeRequestedSchedule(request);
+        ShowScheduleRows(schedule.rows, view);
+        hints = schedule.hints.size();
     }
-    if (list.itemCount() != 51)
-        state.SkipWithError("the list does not hold 51 rows");
+    if (list.itemCount() != 51 || (byLaw && hints == 0))
+        state.SkipWithError("expected 51 rows (and the rule applied by the law)");
 }
-BENCHMARK(BM_KeystrokeEvaluation50Years)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeEvaluation50Years)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same keystroke with the hints on the law that the window shows beside
 // the schedule; an acquisition in 2015, so a hint is made every time.

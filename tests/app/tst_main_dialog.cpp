@@ -1,5 +1,6 @@
 // The main window with real key presses and clicks on the offscreen platform.
 #include "app/law_hint_line.h"
+#include "app/law_mode_box.h"
 #include "app/main_dialog.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
@@ -90,6 +91,18 @@ private:
     bool m_locked = false;
 };
 
+// The text of a printed page as one line, as pdftotext reads it (which writes
+// the "ff" of "Anschaffungen" as its ligature).
+QString textOfPdf(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .replace(QChar(0xFB00), QStringLiteral("ff"))
+        .simplified();
+}
+
 // The library used to wait 30 seconds for a lock; it now gives up within one.
 // The bound leaves room for a slow (sanitizer) build.
 constexpr qint64 kMuchLessThanTheOldWaitMs = 10000;
@@ -133,12 +146,14 @@ private slots:
     void closingSavesTheSettings_data();
     void closingSavesTheSettings();
     void typedInputsShowTheSchedule();
-    void incompleteInputsKeepTheSchedule_data();
-    void incompleteInputsKeepTheSchedule();
-    void tooLargeAmountsKeepTheSchedule();
+    void inputsWithoutAScheduleEmptyTheList_data();
+    void inputsWithoutAScheduleEmptyTheList();
+    void tooLargeAmountsGiveNoSchedule();
     void notMovableChecksLinearForGood();
     void lawHintFollowsTheSchedule();
     void printedScheduleEndsWithTheHints();
+    void printedScheduleNamesItsAsset();
+    void lawModeBoxComputesByTheLaw();
     void ignoredCommandsChangeNothing();
     void templateControlsArePlaced();
     void comboListsOpenBelowAtTheTemplateHeight();
@@ -435,13 +450,16 @@ void TestMainDialog::grossAmountBecomesNet() {
     QCOMPARE(scheduleRow(5), (QStringList{"2012", "20.00", "Linear", "49.00", "999.00", "1.00"}));
 
     // The empty VAT entry has no rate: a gross amount cannot be made net, so
-    // the schedule stays as it was.
+    // there is no schedule, and the hint line says why.
     auto* vat = control<QComboBox>(IDC_VAT);
     vat->setFocus();
     QTest::keyClick(vat, Qt::Key_Home);
     QCOMPARE(vat->currentIndex(), 0);
     typeInto(IDC_AMOUNT, QStringLiteral("2380,00"));
-    QCOMPARE(scheduleRow(0).at(3), QStringLiteral("150.00"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    QVERIFY(control<LawHintLine>(LawHintLine::kControlId)
+                ->text()
+                .startsWith(QStringLiteral("Kein Plan: Für den gewählten Steuersatz")));
 
     // Net amounts need no rate.
     useNetAmounts();
@@ -507,9 +525,12 @@ void TestMainDialog::printingTwiceGivesTheSameTable() {
     QCOMPARE(first.back(), (QStringList{"2016", "40.00", "Linear", "139.00", "9999.00", "1.00"}));
     QVERIFY(QFileInfo(pdf).size() > 0);
 
-    // An incomplete input keeps the old schedule, which prints as shown.
+    // An input without a schedule leaves nothing to print: the user is told,
+    // and the table keeps what was printed last.
     typeInto(IDC_AMOUNT, QStringLiteral("400"));
+    answerMessageBoxes(QMessageBox::Ok);
     QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(m_boxesShown, 1);
     QCOMPARE(printedRows(), first);
     g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile");
 }
@@ -618,17 +639,31 @@ void TestMainDialog::typedInputsShowTheSchedule() {
              (QStringList{"2016", "40.00", "Linear", "140.00", "10000.00", "0.00"}));
 }
 
-void TestMainDialog::incompleteInputsKeepTheSchedule_data() {
+// Inputs that give no schedule leave no old one behind: the list is emptied,
+// the hint line says why, and printing prints nothing and says so.
+void TestMainDialog::inputsWithoutAScheduleEmptyTheList_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("amount at the threshold") << int(IDC_AMOUNT) << "410,00";
-    QTest::newRow("unreadable date") << int(IDC_DATE) << "1.7";
-    QTest::newRow("no useful life") << int(IDC_YEARS) << "0";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("amount at the threshold")
+        << int(IDC_AMOUNT) << "410,00"
+        << "Beträge bis 410,00 EUR werden nicht über Jahre abgeschrieben.";
+    QTest::newRow("no amount") << int(IDC_AMOUNT) << ""
+                               << "Kein Plan: Bitte einen Betrag über 0,00 EUR eingeben.";
+    QTest::newRow("unreadable date") << int(IDC_DATE) << "1.7"
+                                     << "Kein Plan: Das Anschaffungsdatum ist nicht lesbar.";
+    QTest::newRow("no useful life")
+        << int(IDC_YEARS) << "0"
+        << "Kein Plan: Die Nutzungsdauer muss zwischen 1 und 999 Jahren liegen.";
+    QTest::newRow("useful life too long")
+        << int(IDC_YEARS) << "1000"
+        << "Kein Plan: Die Nutzungsdauer muss zwischen 1 und 999 Jahren liegen.";
 }
 
-void TestMainDialog::incompleteInputsKeepTheSchedule() {
+void TestMainDialog::inputsWithoutAScheduleEmptyTheList() {
     QFETCH(int, field);
     QFETCH(QString, text);
+    QFETCH(QString, reason);
     openDialog();
     useNetAmounts();
     typeInto(IDC_YEARS, QStringLiteral("5"));
@@ -638,31 +673,51 @@ void TestMainDialog::incompleteInputsKeepTheSchedule() {
     const QStringList first = scheduleRow(0);
     QCOMPARE(first.at(3), QStringLiteral("92.25")); // 30 % for nine months
 
+    const QString pdf =
+        m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+    QVERIFY(g_kalmirDll.KALMIR_SetDefaultOption("PrintToFile", pdf.toUtf8().constData()));
+    auto dropPdfOption =
+        qScopeGuard([] { g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile"); });
+
     auto* edit = control<QLineEdit>(field);
     edit->setFocus();
     edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     QCOMPARE(edit->text(), text);
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 6);
-    QCOMPARE(scheduleRow(0), first);
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    auto* hint = control<LawHintLine>(LawHintLine::kControlId);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), reason);
+
+    // Leaving the date field completes the date from today, which gives a
+    // schedule again; the other fields keep their text.
+    if (field == IDC_DATE)
+        return;
+    answerMessageBoxes(QMessageBox::Ok);
+    QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
+    QCOMPARE(m_boxesShown, 1);
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
-// An amount whose schedule overflows to infinity is no input: typed out digit by
-// digit up to 1e308 the list keeps the last finite schedule, and restored from
-// the settings file it shows none.
-void TestMainDialog::tooLargeAmountsKeepTheSchedule() {
+// An amount beyond what whole cents can be computed for gives no schedule:
+// typed out digit by digit past 10^13 the list empties, and restored from the
+// settings file it shows none.
+void TestMainDialog::tooLargeAmountsGiveNoSchedule() {
     writeSettings("[MAIN]\nBRUTTO=0\nBETRAG=1e308\nDATUM=01.07.2006\nJAHRE=10\n");
     openDialog();
     auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
     QCOMPARE(control<QLineEdit>(IDC_AMOUNT)->text(), QStringLiteral("1e308"));
     QCOMPARE(list->itemCount(), 0);
 
-    typeInto(IDC_AMOUNT, QStringLiteral("1") + QString(307, QLatin1Char('0')));
+    typeInto(IDC_AMOUNT, QStringLiteral("1") + QString(13, QLatin1Char('0')));
     QCOMPARE(list->itemCount(), 11);
-    const QStringList last = scheduleRow(10);
+    QCOMPARE(scheduleRow(10).at(4), QStringLiteral("9999999999999.00"));
     QTest::keyClick(control<QLineEdit>(IDC_AMOUNT), Qt::Key_0);
-    QCOMPARE(list->itemCount(), 11);
-    QCOMPARE(scheduleRow(10), last);
+    QCOMPARE(list->itemCount(), 0);
+    QCOMPARE(control<LawHintLine>(LawHintLine::kControlId)->text(),
+             QStringLiteral("Kein Plan: Der Betrag ist zu groß."));
     for (int row = 0; row < list->itemCount(); ++row)
         for (const QString& cell : scheduleRow(row))
             QVERIFY2(!cell.contains(QLatin1String("inf")) && !cell.contains(QLatin1String("nan")),
@@ -716,9 +771,11 @@ void TestMainDialog::lawHintFollowsTheSchedule() {
     QCOMPARE(scheduleRow(0),
              (QStringList{"2015", "30.00", "Degressiv", "1500.00", "1500.00", "8500.00"}));
 
-    // Incomplete inputs keep the schedule, and the hint that belongs to it.
+    // Inputs without a schedule take the schedule's hints with it.
     typeInto(IDC_AMOUNT, QStringLiteral("400"));
-    QCOMPARE(hint->text(), kNotAllowed2015);
+    QCOMPARE(hint->text(), QStringLiteral("Beträge bis 410,00 EUR werden nicht über Jahre "
+                                          "abgeschrieben."));
+    QVERIFY(!hint->toolTip().contains("Quelle"));
 
     // Two hints: the second is shown too, or counted where the line is full.
     const QString pool =
@@ -749,16 +806,89 @@ void TestMainDialog::printedScheduleEndsWithTheHints() {
     QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
     g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile");
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(20000));
-    // pdftotext writes the "ff" of "Anschaffungen" as its ligature.
-    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput())
-                                .replace(QChar(0xFB00), QStringLiteral("ff"))
-                                .simplified();
+    const QString printed = textOfPdf(pdf);
     const qsizetype lastRow = printed.indexOf("2025");
     const qsizetype hintAt = printed.indexOf(kNotAllowed2015);
     QVERIFY2(lastRow >= 0 && hintAt > lastRow, qPrintable(printed));
+}
+
+// The page ties the schedule to its asset: above the table the asset type,
+// the date of acquisition, the amount, the useful life, the method and memo
+// value and the day of printing.
+void TestMainDialog::printedScheduleNamesItsAsset() {
+    const QString pdf = m_dir.filePath(QStringLiteral("asset.pdf"));
+    openDialog();
+    QVERIFY(g_kalmirDll.KALMIR_SetDefaultOption("PrintToFile", pdf.toUtf8().constData()));
+    auto dropPdfOption =
+        qScopeGuard([] { g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile"); });
+    pickInCombo(QStringLiteral("Personenkraftwagen"));
+    typeInto(IDC_YEARS, QStringLiteral("6"));
+    typeInto(IDC_DATE, QStringLiteral("15.08.2020"));
+    typeInto(IDC_AMOUNT, QStringLiteral("34800"));
+    QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
+
+    const QString printed = textOfPdf(pdf);
+    // 34,800.00 gross at today's 19 %: 29,243.70 net.
+    for (const QString& expected :
+         {QStringLiteral("Anlagegut: Personenkraftwagen"),
+          QStringLiteral("Anschaffung am 15.08.2020, Betrag 29.243,70 EUR netto (34.800,00 EUR "
+                         "brutto, 19 % USt.)"),
+          QStringLiteral("Nutzungsdauer 6 Jahre, degressiv mit Wechsel zu linear, "
+                         "Erinnerungswert 1,00 EUR"),
+          QStringLiteral("Gedruckt am 16.12.2026")})
+        QVERIFY2(printed.contains(expected), qPrintable(printed));
+    QVERIFY(printed.indexOf(QStringLiteral("Anlagegut")) <
+            printed.indexOf(QStringLiteral("2020 ")));
+}
+
+// "Nach Rechtsstand rechnen" with real clicks: the schedule and the hint line
+// follow the law at once, the choice is saved and restored, and the box covers
+// no control.
+void TestMainDialog::lawModeBoxComputesByTheLaw() {
+    openDialog();
+    useNetAmounts();
+    auto* box = control<LawModeBox>(LawModeBox::kControlId);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("Nach Rechtsstand rechnen"));
+    QVERIFY(!box->isChecked());
+    for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != box && child->isVisible())
+            QVERIFY2(!child->geometry().intersects(box->geometry()),
+                     qPrintable(QString::number(platform::controlId(child))));
+    QVERIFY(m_dialog->rect().contains(box->geometry()));
+
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2015"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Degressiv"));
+    auto* hint = control<LawHintLine>(LawHintLine::kControlId);
+    QCOMPARE(hint->text(), kNotAllowed2015);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2015", "10.00", "Linear", "500.00", "500.00", "9500.00"}));
+    QCOMPARE(hint->text(), QStringLiteral("Berechnet nach § 7 Abs. 2 EStG: linear, degressive AfA "
+                                          "für diese Anschaffung nicht zulässig."));
+
+    // A low-value asset of that year is written off at once.
+    typeInto(IDC_AMOUNT, QStringLiteral("400"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2015", "100.00", "Sofortabzug", "400.00", "400.00", "0.00"}));
+
+    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "RECHTSSTAND", 9), 1);
+    delete m_dialog;
+    m_dialog = nullptr;
+
+    openDialog();
+    QVERIFY(control<LawModeBox>(LawModeBox::kControlId)->isChecked());
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Sofortabzug"));
+    QTest::mouseClick(control<LawModeBox>(LawModeBox::kControlId), Qt::LeftButton);
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "RECHTSSTAND", 9), 0);
 }
 
 void TestMainDialog::ignoredCommandsChangeNothing() {

@@ -35,6 +35,9 @@ private slots:
     void stops();
     void amounts_data();
     void amounts();
+    void usefulLifeOutOfRange_data();
+    void usefulLifeOutOfRange();
+    void byTheLawAnyAmountAboveZeroCounts();
     void readsMonthAndYear_data();
     void readsMonthAndYear();
     void notMovableForcesStraightLine();
@@ -72,6 +75,47 @@ void TestEvaluation::stops_data() {
     QTest::newRow("gross without a valid rate")
         << "01.07.2006"
         << "1000" << true << true << -1.0 << EvaluationStop::NoVatRate;
+    QTest::newRow("empty amount") << "01.07.2006"
+                                  << "" << true << false << 19.0 << EvaluationStop::AmountMissing;
+    QTest::newRow("amount not a number")
+        << "01.07.2006"
+        << "abc" << true << false << 19.0 << EvaluationStop::AmountMissing;
+    QTest::newRow("amount beyond 10^13")
+        << "01.07.2006"
+        << "10000000000000,01" << true << false << 19.0 << EvaluationStop::AmountTooLarge;
+    QTest::newRow("1e308") << "01.07.2006"
+                           << "1e308" << true << false << 19.0 << EvaluationStop::AmountTooLarge;
+}
+
+void TestEvaluation::usefulLifeOutOfRange_data() {
+    QTest::addColumn<QString>("years");
+    QTest::newRow("empty") << "";
+    QTest::newRow("not a number") << "zehn";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("one too many") << "1000";
+    QTest::newRow("enormous") << "99999999999";
+}
+
+void TestEvaluation::usefulLifeOutOfRange() {
+    QFETCH(QString, years);
+    EvaluationInputs inputs = netInputs("01.07.2006", "1000");
+    inputs.yearsText = years.toStdString();
+    const EvaluationResult result = EvaluateInputs(inputs);
+    QVERIFY(std::holds_alternative<EvaluationStop>(result));
+    QCOMPARE(std::get<EvaluationStop>(result), EvaluationStop::UsefulLifeOutOfRange);
+}
+
+// By the law the threshold of 410.00 gives way to the law's limits: every
+// amount above 0 gets a schedule.
+void TestEvaluation::byTheLawAnyAmountAboveZeroCounts() {
+    EvaluationInputs inputs = netInputs("01.07.2018", "0,01");
+    QVERIFY(std::holds_alternative<EvaluationStop>(EvaluateInputs(inputs)));
+    inputs.byLaw = true;
+    const auto request = std::get<ScheduleRequest>(EvaluateInputs(inputs));
+    QCOMPARE(request.amount, 0.01);
+    QVERIFY(request.byLaw);
+    inputs.amountText = "0";
+    QCOMPARE(std::get<EvaluationStop>(EvaluateInputs(inputs)), EvaluationStop::AmountMissing);
 }
 
 void TestEvaluation::stops() {
@@ -140,10 +184,8 @@ void TestEvaluation::readsMonthAndYear_data() {
                                     << "7" << 12 << 2005 << 7;
     QTest::newRow("years read like atoi") << "1.1.2010"
                                           << " 12 Jahre" << 1 << 2010 << 12;
-    QTest::newRow("years not a number") << "1.1.2010"
-                                        << "zehn" << 1 << 2010 << 0;
-    QTest::newRow("enormous years saturate") << "1.1.2010"
-                                             << "99999999999" << 1 << 2010 << INT_MAX;
+    QTest::newRow("longest life") << "1.1.2010"
+                                  << "999" << 1 << 2010 << 999;
 }
 
 void TestEvaluation::readsMonthAndYear() {

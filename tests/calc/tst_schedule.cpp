@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using Table = QList<QStringList>;
 Q_DECLARE_METATYPE(Table)
@@ -50,6 +51,10 @@ private slots:
     void uncomputableSchedulesLeaveTheListAlone_data();
     void uncomputableSchedulesLeaveTheListAlone();
     void largeFiniteAmountsStillGiveASchedule();
+    void memoValueIsHeldBackFromTheYearsBefore_data();
+    void memoValueIsHeldBackFromTheYearsBefore();
+    void figuresAddUpToTheCent();
+    void wholeAmountAndPoolRows();
     void listGetsColumnsOnce();
 };
 
@@ -67,11 +72,15 @@ void TestSchedule::showsTheSchedule_data() {
                          {"2008", "30.00", "Degressiv", "1785.00", "5835.00", "4165.00"},
                          {"2009", "30.00", "Degressiv", "1249.50", "7084.50", "2915.50"},
                          {"2010", "30.00", "Degressiv", "874.65", "7959.15", "2040.85"},
-                         {"2011", "30.00", "Degressiv", "612.26", "8571.40", "1428.60"},
+                         // Posted in cents, each year's amount from the book value
+                         // as posted: the running sums and book values are those of
+                         // the published example, three amounts differ by a cent
+                         // (there they did not add up: 2040.85 - 612.26 is not 1428.60).
+                         {"2011", "30.00", "Degressiv", "612.25", "8571.40", "1428.60"},
                          {"2012", "30.00", "Degressiv", "428.58", "8999.98", "1000.02"},
-                         {"2013", "30.00", "Degressiv", "300.00", "9299.99", "700.01"},
+                         {"2013", "30.00", "Degressiv", "300.01", "9299.99", "700.01"},
                          {"2014", "40.00", "Linear", "280.00", "9579.99", "420.01"},
-                         {"2015", "40.00", "Linear", "280.00", "9860.00", "140.00"},
+                         {"2015", "40.00", "Linear", "280.01", "9860.00", "140.00"},
                          {"2016", "40.00", "Linear", "139.00", "9999.00", "1.00"}};
     QTest::newRow("declining from 2006, switch at 30 months left")
         << 7 << 2006 << 10 << 10000.0 << false << true << example1;
@@ -128,6 +137,17 @@ void TestSchedule::showsTheSchedule_data() {
                  {"2007", "20.00", "Linear", "200.00", "600.00", "400.00"},
                  {"2008", "20.00", "Linear", "200.00", "800.00", "200.00"},
                  {"2009", "20.00", "Linear", "200.00", "1000.00", "0.00"}};
+
+    // Six equal sixths of 100,000.00 cannot all be 16666.67: the rounding
+    // alternates so that the amounts add up to the cent.
+    QTest::newRow("six sixths add up to the amount")
+        << 1 << 2020 << 6 << 100000.0 << true << false
+        << Table{{"2020", "16.67", "Linear", "16666.67", "16666.67", "83333.33"},
+                 {"2021", "16.67", "Linear", "16666.67", "33333.34", "66666.66"},
+                 {"2022", "16.67", "Linear", "16666.67", "50000.01", "49999.99"},
+                 {"2023", "16.67", "Linear", "16666.66", "66666.67", "33333.33"},
+                 {"2024", "16.67", "Linear", "16666.67", "83333.34", "16666.66"},
+                 {"2025", "16.67", "Linear", "16666.66", "100000.00", "0.00"}};
 
     QTest::newRow("three-year life from 2006 is straight-line")
         << 1 << 2006 << 3 << 900.0 << false << true
@@ -200,6 +220,8 @@ void TestSchedule::uncomputableSchedulesLeaveTheListAlone_data() {
         << 10 << 2010 << std::numeric_limits<double>::infinity() << false;
     QTest::newRow("not a number") << 10 << 2010 << std::numeric_limits<double>::quiet_NaN()
                                   << false;
+    QTest::newRow("1e300, beyond whole cents") << 10 << 2010 << 1e300 << false;
+    QTest::newRow("negative amount") << 10 << 2010 << -5000.0 << false;
 }
 
 void TestSchedule::uncomputableSchedulesLeaveTheListAlone() {
@@ -217,10 +239,99 @@ void TestSchedule::uncomputableSchedulesLeaveTheListAlone() {
 }
 
 void TestSchedule::largeFiniteAmountsStillGiveASchedule() {
-    const auto rows = ComputeScheduleRows(7, 2006, 10, 1e300, false, true);
+    const auto rows = ComputeScheduleRows(7, 2006, 10, kMaxScheduleAmount, false, true);
     QCOMPARE(rows.size(), size_t(11));
-    for (const ScheduleRow& row : rows)
-        QVERIFY(std::isfinite(row.dAfa) && std::isfinite(row.dResidual));
+    QCOMPARE(ScheduleTexts(rows).back()[4], QByteArray("9999999999999.00").toStdString());
+    QCOMPARE(rows.back().dResidual, 1.0);
+    QVERIFY(ComputeScheduleRows(7, 2006, 10, std::nextafter(kMaxScheduleAmount, 1e300), false, true)
+                .empty());
+}
+
+// When the last year's share is below the memo value, the years before hold
+// the missing cents back, latest first; no amount is negative and the book
+// value never rises.
+void TestSchedule::memoValueIsHeldBackFromTheYearsBefore_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("linear");
+    QTest::addColumn<Table>("lastRows");
+
+    QTest::newRow("declining, one month left over")
+        << 2 << 2006 << 15 << 500.0 << false
+        << Table{{"2019", "24.50", "Linear", "10.73", "488.37", "11.63"},
+                 {"2020", "24.50", "Linear", "10.63", "499.00", "1.00"},
+                 {"2021", "24.50", "Linear", "0.00", "499.00", "1.00"}};
+    QTest::newRow("straight-line, 87.5 cents left over")
+        << 2 << 2020 << 40 << 420.0 << true
+        << Table{{"2058", "2.50", "Linear", "10.50", "408.63", "11.37"},
+                 {"2059", "2.50", "Linear", "10.37", "419.00", "1.00"},
+                 {"2060", "2.50", "Linear", "0.00", "419.00", "1.00"}};
+    QTest::newRow("the memo euro spread over several years")
+        << 12 << 2020 << 999 << 500.0 << true
+        << Table{{"3017", "0.10", "Linear", "0.47", "499.00", "1.00"},
+                 {"3018", "0.10", "Linear", "0.00", "499.00", "1.00"},
+                 {"3019", "0.10", "Linear", "0.00", "499.00", "1.00"}};
+}
+
+void TestSchedule::memoValueIsHeldBackFromTheYearsBefore() {
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, years);
+    QFETCH(double, amount);
+    QFETCH(bool, linear);
+    QFETCH(Table, lastRows);
+
+    const Table all =
+        tableOf(ScheduleTexts(ComputeScheduleRows(month, year, years, amount, linear, true)));
+    QCOMPARE(all.mid(all.size() - lastRows.size()), lastRows);
+}
+
+// The bookkeeping rules over many random schedules: every amount is a whole
+// number of cents and not negative, each book value is the one before less the
+// amount, the running sum is the sum of the amounts shown, and the last book
+// value is the memo value (or 0.00).
+void TestSchedule::figuresAddUpToTheCent() {
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> month(1, 12), year(1990, 2030), years(1, 60);
+    std::uniform_int_distribution<long long> cents(41001, 100000000);
+    std::uniform_int_distribution<int> flag(0, 1), rateChoice(0, 3);
+    for (int round = 0; round < 4000; ++round) {
+        const int m = month(random), y = year(random), n = years(random);
+        const double amount = static_cast<double>(cents(random)) / 100.0;
+        const bool memo = flag(random) != 0;
+        // Plain rule, straight-line, and the declining rates the law knew.
+        const double rates[] = {DecliningRate(1.0 / n, y, false), 1.0 / n, std::min(2.5 / n, 0.25),
+                                std::min(2.0 / n, 0.2)};
+        const auto rows =
+            ComputeScheduleRowsAtRate(m, y, n, amount, rates[rateChoice(random)], memo);
+        const auto texts = ScheduleTexts(rows);
+        const QString label = QStringLiteral("%1/%2, %3 years, %4, memo %5")
+                                  .arg(m)
+                                  .arg(y)
+                                  .arg(n)
+                                  .arg(amount, 0, 'f', 2)
+                                  .arg(memo);
+        QVERIFY2(rows.size() == size_t(m > 1 ? n + 1 : n), qPrintable(label));
+
+        long long book = std::llround(amount * 100.0);
+        long long sum = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const long long afa = std::llround(rows[i].dAfa * 100.0);
+            QVERIFY2(std::fabs(static_cast<double>(afa) - rows[i].dAfa * 100.0) < 1e-6,
+                     qPrintable(label));
+            QVERIFY2(afa >= 0, qPrintable(label));
+            book -= afa;
+            sum += afa;
+            QVERIFY2(std::llround(rows[i].dResidual * 100.0) == book, qPrintable(label));
+            QCOMPARE(QString::fromStdString(texts[i][4]),
+                     QString::number(static_cast<double>(sum) / 100.0, 'f', 2));
+            QVERIFY2(texts[i][3].front() != '-' && texts[i][5].front() != '-', qPrintable(label));
+        }
+        const long long memoValue = memo && rows.size() > 1 ? 100 : 0;
+        QVERIFY2(book == memoValue, qPrintable(label));
+    }
 }
 
 void TestSchedule::listGetsColumnsOnce() {
@@ -235,6 +346,20 @@ void TestSchedule::listGetsColumnsOnce() {
     QCOMPARE(list.headings, headings);
     QCOMPARE(list.rows.size(), 6);
     QCOMPARE(list.rows.front().front(), QStringLiteral("2007"));
+}
+
+void TestSchedule::wholeAmountAndPoolRows() {
+    QCOMPARE(tableOf(ScheduleTexts(WholeAmountRow(2020, 799.99, WriteOffKind::Immediate))),
+             (Table{{"2020", "100.00", "Sofortabzug", "799.99", "799.99", "0.00"}}));
+    QCOMPARE(tableOf(ScheduleTexts(WholeAmountRow(2022, 1499.0, WriteOffKind::Schedule))),
+             (Table{{"2022", "100.00", "Linear", "1499.00", "1499.00", "0.00"}}));
+    // 999.99 / 5 = 199.998: four times 200.00, the last year takes the rest.
+    QCOMPARE(tableOf(ScheduleTexts(PoolRows(2008, 999.99))),
+             (Table{{"2008", "20.00", "Sammelposten", "200.00", "200.00", "799.99"},
+                    {"2009", "20.00", "Sammelposten", "200.00", "400.00", "599.99"},
+                    {"2010", "20.00", "Sammelposten", "200.00", "600.00", "399.99"},
+                    {"2011", "20.00", "Sammelposten", "200.00", "800.00", "199.99"},
+                    {"2012", "20.00", "Sammelposten", "199.99", "999.99", "0.00"}}));
 }
 
 QTEST_APPLESS_MAIN(TestSchedule)

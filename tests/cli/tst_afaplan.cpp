@@ -38,6 +38,9 @@ private slots:
     void carriesTheHintsInJson();
     void printsTheHintsAlone_data();
     void printsTheHintsAlone();
+    void namesTheRuleAppliedInJson();
+    void keepsAnExplicitVatRateWithAHint();
+    void readsTheLawForSmallAmounts();
     void printsTheProjectVersion();
 };
 
@@ -46,27 +49,70 @@ void TestAfaplan::printsTheSchedule_data() {
     QTest::addColumn<QString>("firstRow");
     QTest::addColumn<QString>("lastRow");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstHint"); // the first line on standard error; none when empty
 
     QTest::newRow("declining from July 2006")
         << QStringList{"--date",  "01.07.2006", "--amount", "10000",
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11;
+        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
     QTest::newRow("without memo") << QStringList{"--date",   "01.07.2006", "--amount",
                                                  "10000",    "--years",    "10",
                                                  "--format", "csv",        "--no-memo"}
                                   << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-                                  << "2016;40.00;Linear;140.00;10000.00;0.00" << 11;
+                                  << "2016;40.00;Linear;140.00;10000.00;0.00" << 11 << "";
     QTest::newRow("gross 1190 at 19 % is 1000 net")
         << QStringList{"--date",  "1.4.2007", "--amount", "1190,00",  "--years",  "5",
                        "--gross", "--vat",    "19",       "--linear", "--format", "csv"}
         << "2007;20.00;Linear;150.00;150.00;850.00"
-        << "2012;20.00;Linear;49.00;999.00;1.00" << 6;
+        << "2012;20.00;Linear;49.00;999.00;1.00" << 6 << "";
+    // Posted in cents: no negative year, no "-0.00", rows that add up.
+    QTest::newRow("memo value held back instead of a negative year")
+        << QStringList{"--date",  "01.02.2006", "--amount", "500",
+                       "--years", "15",         "--format", "csv"}
+        << "2006;20.00;Degressiv;91.67;91.67;408.33"
+        << "2021;24.50;Linear;0.00;499.00;1.00" << 16 << "";
+    QTest::newRow("the book value clears to 0.00")
+        << QStringList{"--date", "15.12.2008", "--amount", "4036.67", "--years",
+                       "52",     "--no-memo",  "--format", "csv"}
+        << "2008;5.77;Degressiv;19.41;19.41;4017.26"
+        << "2060;5.91;Linear;27.20;4036.67;0.00" << 53
+        << "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2008 nicht zulässig";
+    QTest::newRow("six sixths add up")
+        << QStringList{"--date", "01.01.2020", "--amount",  "100000",   "--years",
+                       "6",      "--linear",   "--no-memo", "--format", "csv"}
+        << "2020;16.67;Linear;16666.67;16666.67;83333.33"
+        << "2025;16.67;Linear;16666.66;100000.00;0.00" << 6 << "";
+    // By the law of the date of acquisition.
+    QTest::newRow("by the law: 25 % and the VAT rate of 2020")
+        << QStringList{"--date",  "15.08.2020", "--amount",      "1160",     "--gross",
+                       "--years", "10",         "--rechtsstand", "--format", "csv"}
+        << "2020;25.00;Degressiv;104.17;104.17;895.83"
+        << "2030;27.90;Linear;24.96;999.00;1.00" << 11
+        << "Hinweis: Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 %";
+    QTest::newRow("by the law: a low-value asset at once")
+        << QStringList{"--date", "01.07.2018",    "--amount", "500", "--years",
+                       "5",      "--rechtsstand", "--format", "csv"}
+        << "2018;100.00;Sofortabzug;500.00;500.00;0.00"
+        << "2018;100.00;Sofortabzug;500.00;500.00;0.00" << 1
+        << "Hinweis: Berechnet nach § 6 Abs. 2 EStG i. d. F. vom 27.06.2017: Sofortabzug";
+    QTest::newRow("by the law: the pool of 2008")
+        << QStringList{"--date", "01.07.2008",    "--amount", "500", "--years",
+                       "5",      "--rechtsstand", "--format", "csv"}
+        << "2008;20.00;Sammelposten;100.00;100.00;400.00"
+        << "2012;20.00;Sammelposten;100.00;500.00;0.00" << 5
+        << "Hinweis: Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 14.08.2007: Sammelposten";
+    QTest::newRow("by the law: a computer of 2021 over one year")
+        << QStringList{"--date",        "01.03.2021",  "--amount", "1499",     "--years", "1",
+                       "--rechtsstand", "--anlagegut", "6.14.3.2", "--format", "csv"}
+        << "2021;100.00;Linear;1499.00;1499.00;0.00"
+        << "2021;100.00;Linear;1499.00;1499.00;0.00" << 1
+        << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware";
     QTest::newRow("immovable is straight-line")
         << QStringList{"--date", "01.07.2006",  "--amount", "10000", "--years",
                        "10",     "--immovable", "--format", "csv"}
         << "2006;10.00;Linear;500.00;500.00;9500.00"
-        << "2016;10.00;Linear;499.00;9999.00;1.00" << 11;
+        << "2016;10.00;Linear;499.00;9999.00;1.00" << 11 << "";
 }
 
 void TestAfaplan::printsTheSchedule() {
@@ -74,10 +120,14 @@ void TestAfaplan::printsTheSchedule() {
     QFETCH(QString, firstRow);
     QFETCH(QString, lastRow);
     QFETCH(int, rows);
+    QFETCH(QString, firstHint);
 
     const Run run = afaplan(arguments);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.err.isEmpty());
+    if (firstHint.isEmpty())
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.startsWith(firstHint), qPrintable(run.err));
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), rows + 1);
     QCOMPARE(lines.at(0), QStringLiteral("Jahr;Prozent;Methode;AFA (EUR);AFA kum. (EUR);"
@@ -249,6 +299,46 @@ void TestAfaplan::printsTheHintsAlone() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.out, expected);
+}
+
+void TestAfaplan::namesTheRuleAppliedInJson() {
+    const Run run = afaplan({"--date", "01.07.2008", "--amount", "500", "--years", "5",
+                             "--rechtsstand", "--format", "json"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("  \"rechtsstand\": \"Berechnet nach § 6 Abs. 2a EStG i. d. F. vom "
+                              "14.08.2007: Sammelposten über 150 bis 1.000 EUR netto, in 5 "
+                              "Jahren je ein Fünftel.\",\n  \"hinweise\": ["),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains("\"Methode\": \"Sammelposten\""));
+
+    // Without --rechtsstand there is no such field.
+    const Run plain =
+        afaplan({"--date", "01.07.2008", "--amount", "5000", "--years", "5", "--format", "json"});
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY(!plain.out.contains("\"rechtsstand\""));
+}
+
+void TestAfaplan::keepsAnExplicitVatRateWithAHint() {
+    const Run run = afaplan({"--date", "15.08.2020", "--amount", "1160", "--gross", "--vat", "19",
+                             "--years", "10", "--rechtsstand", "--format", "csv"});
+    QCOMPARE(run.exitCode, 0);
+    // 1160 / 1.19 = 974.79; 25 % for five months.
+    QVERIFY2(run.out.contains("\n2020;25.00;Degressiv;101.54;101.54;873.25\n"),
+             qPrintable(run.out));
+    QVERIFY2(run.err.contains("Hinweis: Am Anschaffungstag galt der allgemeine Steuersatz von "
+                              "16 % – der Plan rechnet mit 19 %.\n"),
+             qPrintable(run.err));
+}
+
+void TestAfaplan::readsTheLawForSmallAmounts() {
+    const Run run = afaplan(
+        {"--date", "01.07.2018", "--amount", "300", "--years", "5", "--linear", "--hinweise"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("Bis 800 EUR netto ist bei Anschaffung ab 2018 der Sofortabzug"),
+             qPrintable(run.out));
+    const Run zero =
+        afaplan({"--date", "01.07.2018", "--amount", "0", "--years", "5", "--hinweise"});
+    QCOMPARE(zero.exitCode, 2);
 }
 
 void TestAfaplan::printsTheProjectVersion() {

@@ -45,6 +45,9 @@ void TestNumberFormat::formats_data() {
     QTest::newRow("beyond 17 digits pads with zeros") << 1e20 << 2 << "100000000000000000000.00";
     QTest::newRow("places beyond 17 digits are zeros") << 0.1 << 20 << "0.10000000000000001000";
     QTest::newRow("negative integer") << -5.0 << 2 << "-5.00";
+    QTest::newRow("tiny negative value has no sign") << -0.004 << 2 << "0.00";
+    QTest::newRow("negative zero has no sign") << -0.0 << 2 << "0.00";
+    QTest::newRow("negative half cent rounds away") << -0.005 << 2 << "-0.01";
     QTest::newRow("negative places read as none") << 2.4 << -3 << "2";
 }
 

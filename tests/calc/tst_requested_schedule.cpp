@@ -1,0 +1,372 @@
+// The schedule as the window, the printout and afaplan show it: by the plain
+// rule, or by the law in force at the date of acquisition.
+#include "calc/evaluation.h"
+#include "calc/requested_schedule.h"
+#include "platform/clock.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+struct Case {
+    QString date;
+    QString amount;
+    bool gross = false;
+    double vat = 19.0;
+    int years = 10;
+    bool movable = true;
+    bool linear = false;
+    QString asset = {};
+    bool byLaw = true;
+};
+
+RequestedSchedule scheduleOf(const Case& c) {
+    EvaluationInputs inputs;
+    inputs.yearsText = std::to_string(c.years);
+    inputs.dateText = c.date.toStdString();
+    inputs.amountText = c.amount.toStdString();
+    inputs.vatSelected = true;
+    inputs.vatPercent = [vat = c.vat] {
+        return vat;
+    };
+    inputs.gross = c.gross;
+    inputs.movable = c.movable;
+    inputs.linear = c.linear;
+    inputs.memo = true;
+    inputs.byLaw = c.byLaw;
+    inputs.assetNumber = c.asset.toStdString();
+    const EvaluationResult result = EvaluateInputs(inputs);
+    if (!std::holds_alternative<ScheduleRequest>(result))
+        return {};
+    return ComputeRequestedSchedule(std::get<ScheduleRequest>(result));
+}
+
+QString rowText(const ScheduleRowTexts& row) {
+    QStringList cells;
+    for (const std::string& cell : row)
+        cells << QString::fromStdString(cell);
+    return cells.join(QLatin1Char(';'));
+}
+
+Case declining(const QString& date) {
+    return {date, "10000"};
+}
+
+Case net(const QString& date, const QString& amount) {
+    return {date, amount};
+}
+
+Case gross(const QString& date, const QString& amount, double vat) {
+    Case c{date, amount};
+    c.gross = true;
+    c.vat = vat;
+    return c;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class TestRequestedSchedule : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        platform::setNowForTesting(*platform::makeLocalTime(2026, 12, 16, 12, 0, 0, -1));
+    }
+    void followsTheLawOfTheDay_data();
+    void followsTheLawOfTheDay();
+    void namesTheRuleApplied_data();
+    void namesTheRuleApplied();
+    void plainRuleKeepsItsFiguresAndHints();
+};
+
+// The day before and the day of each change in the law table: the first row
+// (and the last where the method writes off in other ways) worked out by hand.
+void TestRequestedSchedule::followsTheLawOfTheDay_data() {
+    QTest::addColumn<Case>("input");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+
+    // 10 years, 10,000 EUR: a December acquisition writes off one month.
+    QTest::newRow("31.12.2000 3-fold, 30 %")
+        << declining("31.12.2000") << 11 << "2000;30.00;Degressiv;250.00;250.00;9750.00"
+        << "";
+    QTest::newRow("01.01.2001 2-fold, 20 %")
+        << declining("01.01.2001") << 10 << "2001;20.00;Degressiv;2000.00;2000.00;8000.00"
+        << "";
+    QTest::newRow("31.12.2005 20 %")
+        << declining("31.12.2005") << 11 << "2005;20.00;Degressiv;166.67;166.67;9833.33"
+        << "";
+    QTest::newRow("01.01.2006 30 %")
+        << declining("01.01.2006") << 10 << "2006;30.00;Degressiv;3000.00;3000.00;7000.00"
+        << "";
+    QTest::newRow("31.12.2007 30 %")
+        << declining("31.12.2007") << 11 << "2007;30.00;Degressiv;250.00;250.00;9750.00"
+        << "";
+    QTest::newRow("01.01.2008 straight-line")
+        << declining("01.01.2008") << 10 << "2008;10.00;Linear;1000.00;1000.00;9000.00"
+        << "2017;10.00;Linear;999.00;9999.00;1.00";
+    QTest::newRow("31.12.2008 straight-line")
+        << declining("31.12.2008") << 11 << "2008;10.00;Linear;83.33;83.33;9916.67"
+        << "";
+    QTest::newRow("01.01.2009 2.5-fold, 25 %")
+        << declining("01.01.2009") << 10 << "2009;25.00;Degressiv;2500.00;2500.00;7500.00"
+        << "";
+    QTest::newRow("31.12.2010 25 %")
+        << declining("31.12.2010") << 11 << "2010;25.00;Degressiv;208.33;208.33;9791.67"
+        << "";
+    QTest::newRow("01.01.2011 straight-line")
+        << declining("01.01.2011") << 10 << "2011;10.00;Linear;1000.00;1000.00;9000.00"
+        << "";
+    QTest::newRow("31.12.2019 straight-line")
+        << declining("31.12.2019") << 11 << "2019;10.00;Linear;83.33;83.33;9916.67"
+        << "";
+    QTest::newRow("01.01.2020 25 %")
+        << declining("01.01.2020") << 10 << "2020;25.00;Degressiv;2500.00;2500.00;7500.00"
+        << "";
+    QTest::newRow("31.12.2022 25 %")
+        << declining("31.12.2022") << 11 << "2022;25.00;Degressiv;208.33;208.33;9791.67"
+        << "";
+    QTest::newRow("01.01.2023 straight-line")
+        << declining("01.01.2023") << 10 << "2023;10.00;Linear;1000.00;1000.00;9000.00"
+        << "";
+    QTest::newRow("31.03.2024 straight-line, 10 months")
+        << declining("31.03.2024") << 11 << "2024;10.00;Linear;833.33;833.33;9166.67"
+        << "";
+    QTest::newRow("01.04.2024 2-fold, 20 %, 9 months")
+        << declining("01.04.2024") << 11 << "2024;20.00;Degressiv;1500.00;1500.00;8500.00"
+        << "";
+    QTest::newRow("31.12.2024 20 %")
+        << declining("31.12.2024") << 11 << "2024;20.00;Degressiv;166.67;166.67;9833.33"
+        << "";
+    QTest::newRow("01.01.2025 straight-line")
+        << declining("01.01.2025") << 10 << "2025;10.00;Linear;1000.00;1000.00;9000.00"
+        << "";
+    QTest::newRow("30.06.2025 straight-line, 7 months")
+        << declining("30.06.2025") << 11 << "2025;10.00;Linear;583.33;583.33;9416.67"
+        << "";
+    QTest::newRow("01.07.2025 30 %, 6 months")
+        << declining("01.07.2025") << 11 << "2025;30.00;Degressiv;1500.00;1500.00;8500.00"
+        << "";
+    QTest::newRow("31.12.2027 30 %")
+        << declining("31.12.2027") << 11 << "2027;30.00;Degressiv;250.00;250.00;9750.00"
+        << "";
+    QTest::newRow("01.01.2028 straight-line")
+        << declining("01.01.2028") << 10 << "2028;10.00;Linear;1000.00;1000.00;9000.00"
+        << "";
+    Case chosenLinear = declining("01.01.2020");
+    chosenLinear.linear = true;
+    QTest::newRow("straight-line as chosen in 2020")
+        << chosenLinear << 10 << "2020;10.00;Linear;1000.00;1000.00;9000.00"
+        << "";
+
+    // Low-value limits: at the limit at once, a cent above a schedule.
+    QTest::newRow("31.12.2001 at 409.03 at once")
+        << net("31.12.2001", "409,03") << 1 << "2001;100.00;Sofortabzug;409.03;409.03;0.00"
+        << "2001;100.00;Sofortabzug;409.03;409.03;0.00";
+    QTest::newRow("31.12.2001 409.04 depreciated")
+        << net("31.12.2001", "409,04") << 11 << "2001;20.00;Degressiv;6.82;6.82;402.22"
+        << "";
+    QTest::newRow("01.01.2002 at 410.00 at once")
+        << net("01.01.2002", "410") << 1 << "2002;100.00;Sofortabzug;410.00;410.00;0.00"
+        << "";
+    QTest::newRow("01.01.2002 410.01 depreciated")
+        << net("01.01.2002", "410,01") << 10 << "2002;20.00;Degressiv;82.00;82.00;328.01"
+        << "";
+    QTest::newRow("31.12.2007 at 410.00 at once")
+        << net("31.12.2007", "410") << 1 << "2007;100.00;Sofortabzug;410.00;410.00;0.00"
+        << "";
+    QTest::newRow("01.01.2008 at 150.00 at once")
+        << net("01.01.2008", "150") << 1 << "2008;100.00;Sofortabzug;150.00;150.00;0.00"
+        << "";
+    QTest::newRow("01.01.2008 150.01 into the pool")
+        << net("01.01.2008", "150,01") << 5 << "2008;20.00;Sammelposten;30.00;30.00;120.01"
+        << "2012;20.00;Sammelposten;30.01;150.01;0.00";
+    QTest::newRow("31.12.2009 1000.00 into the pool, no pro rata")
+        << net("31.12.2009", "1000") << 5 << "2009;20.00;Sammelposten;200.00;200.00;800.00"
+        << "2013;20.00;Sammelposten;200.00;1000.00;0.00";
+    QTest::newRow("31.12.2009 1000.01 depreciated")
+        << net("31.12.2009", "1000,01") << 11 << "2009;25.00;Degressiv;20.83;20.83;979.18"
+        << "";
+    QTest::newRow("01.01.2010 at 410.00 at once")
+        << net("01.01.2010", "410") << 1 << "2010;100.00;Sofortabzug;410.00;410.00;0.00"
+        << "";
+    QTest::newRow("01.01.2010 410.01 depreciated, the pool only a choice")
+        << net("01.01.2010", "410,01") << 10 << "2010;25.00;Degressiv;102.50;102.50;307.51"
+        << "";
+    QTest::newRow("31.12.2017 at 410.00 at once")
+        << net("31.12.2017", "410") << 1 << "2017;100.00;Sofortabzug;410.00;410.00;0.00"
+        << "";
+    QTest::newRow("01.01.2018 at 800.00 at once")
+        << net("01.01.2018", "800") << 1 << "2018;100.00;Sofortabzug;800.00;800.00;0.00"
+        << "";
+    QTest::newRow("01.01.2018 800.01 depreciated")
+        << net("01.01.2018", "800,01") << 10 << "2018;10.00;Linear;80.00;80.00;720.01"
+        << "";
+    Case immovable = net("01.01.2018", "300");
+    immovable.movable = false;
+    QTest::newRow("an immovable asset below the limit is depreciated")
+        << immovable << 10 << "2018;10.00;Linear;30.00;30.00;270.00"
+        << "2027;10.00;Linear;29.00;299.00;1.00";
+
+    // VAT of the date of acquisition, of the chosen kind.
+    QTest::newRow("15.08.2020 1160 gross is 1000 net at 16 %")
+        << gross("15.08.2020", "1160", 19.0) << 11 << "2020;25.00;Degressiv;104.17;104.17;895.83"
+        << "";
+    QTest::newRow("30.06.2020 1190 gross at 19 %")
+        << gross("30.06.2020", "1190", 19.0) << 11 << "2020;25.00;Degressiv;145.83;145.83;854.17"
+        << "";
+    QTest::newRow("01.07.2020 1160 gross at 16 %")
+        << gross("01.07.2020", "1160", 19.0) << 11 << "2020;25.00;Degressiv;125.00;125.00;875.00"
+        << "";
+    QTest::newRow("31.12.2020 1160 gross at 16 %")
+        << gross("31.12.2020", "1160", 19.0) << 11 << "2020;25.00;Degressiv;20.83;20.83;979.17"
+        << "";
+    QTest::newRow("01.01.2021 1190 gross at 19 %")
+        << gross("01.01.2021", "1190", 19.0) << 10 << "2021;25.00;Degressiv;250.00;250.00;750.00"
+        << "";
+    QTest::newRow("15.08.2020 reduced: 1050 gross at 5 %")
+        << gross("15.08.2020", "1050", 7.0) << 11 << "2020;25.00;Degressiv;104.17;104.17;895.83"
+        << "";
+    QTest::newRow("31.12.2006 1160 gross at 16 %")
+        << gross("31.12.2006", "1160", 19.0) << 11 << "2006;30.00;Degressiv;25.00;25.00;975.00"
+        << "";
+    QTest::newRow("01.01.2007 1190 gross at 19 %")
+        << gross("01.01.2007", "1190", 19.0) << 10 << "2007;30.00;Degressiv;300.00;300.00;700.00"
+        << "";
+    QTest::newRow("31.03.1998 1150 gross at 15 %")
+        << gross("31.03.1998", "1150", 19.0) << 11 << "1998;30.00;Degressiv;250.00;250.00;750.00"
+        << "";
+    QTest::newRow("01.04.1998 1160 gross at 16 %")
+        << gross("01.04.1998", "1160", 19.0) << 11 << "1998;30.00;Degressiv;225.00;225.00;775.00"
+        << "";
+    QTest::newRow("a tax-free entry keeps its rate")
+        << gross("15.08.2020", "1000", 0.0) << 11 << "2020;25.00;Degressiv;104.17;104.17;895.83"
+        << "";
+
+    // Computers with a one-year life from 2021.
+    Case computer = net("01.03.2021", "1499");
+    computer.years = 1;
+    computer.asset = "6.14.3.2";
+    QTest::newRow("computer bought 2021, one year: all at once")
+        << computer << 1 << "2021;100.00;Linear;1499.00;1499.00;0.00"
+        << "2021;100.00;Linear;1499.00;1499.00;0.00";
+    Case computer2020 = computer;
+    computer2020.date = "31.12.2020";
+    QTest::newRow("computer bought 2020: pro rata")
+        << computer2020 << 2 << "2020;100.00;Linear;124.92;124.92;1374.08"
+        << "2021;100.00;Linear;1373.08;1498.00;1.00";
+    Case mainframe = computer;
+    mainframe.asset = "6.14.3.1";
+    QTest::newRow("another asset type: pro rata")
+        << mainframe << 2 << "2021;100.00;Linear;1249.17;1249.17;249.83"
+        << "2022;100.00;Linear;248.83;1498.00;1.00";
+}
+
+void TestRequestedSchedule::followsTheLawOfTheDay() {
+    QFETCH(Case, input);
+    QFETCH(int, rows);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+
+    const RequestedSchedule schedule = scheduleOf(input);
+    const std::vector<ScheduleRowTexts> texts = ScheduleTexts(schedule.rows);
+    QCOMPARE(int(texts.size()), rows);
+    QCOMPARE(rowText(texts.front()), first);
+    if (!last.isEmpty())
+        QCOMPARE(rowText(texts.back()), last);
+    QVERIFY(!schedule.hints.empty());
+    QCOMPARE(schedule.hints.front().topic, LawHint::Topic::AppliedRule);
+}
+
+void TestRequestedSchedule::namesTheRuleApplied_data() {
+    QTest::addColumn<Case>("input");
+    QTest::addColumn<QString>("hints");
+
+    QTest::newRow("declining 2020")
+        << declining("15.08.2020")
+        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 % (höchstens "
+           "2,5-fach linear und 25 %), dann linear.";
+    QTest::newRow("not allowed 2015")
+        << declining("15.06.2015")
+        << "Berechnet nach § 7 Abs. 2 EStG: linear, degressive AfA für diese Anschaffung nicht "
+           "zulässig.";
+    QTest::newRow("short life, declining would not be higher")
+        << Case{"15.08.2020", "10000", false, 19.0, 3}
+        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: linear, degressiv (höchstens "
+           "2,5-fach linear und 25 %) wäre nicht höher.";
+    QTest::newRow("low-value asset before 2002")
+        << net("01.07.2001", "400")
+        << "Berechnet nach § 6 Abs. 2 EStG a. F.: Sofortabzug als geringwertiges Wirtschaftsgut "
+           "bis 409,03 EUR netto.";
+    QTest::newRow("mandatory pool 2008")
+        << net("01.07.2008", "500")
+        << "Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 14.08.2007: Sammelposten über 150 bis "
+           "1.000 EUR netto, in 5 Jahren je ein Fünftel.";
+    QTest::newRow("the VAT rate of the day, then the optional pool stays a hint")
+        << gross("15.08.2020", "1160", 19.0)
+        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 % (höchstens "
+           "2,5-fach linear und 25 %), dann linear.\n"
+           "Berechnet nach § 28 Abs. 1 UStG i. d. F. vom 29.06.2020: netto aus brutto mit 16 % "
+           "Umsatzsteuer, dem Satz am Anschaffungstag.\n"
+           "Bei Anschaffung ab 2018 ist für ein Wirtschaftsgut über 250 bis 1.000 EUR netto "
+           "wahlweise ein Sammelposten möglich, der über 5 Jahre aufgelöst wird (§ 6 Abs. 2a "
+           "EStG).";
+    QTest::newRow("half-year rule before 2004 stays a hint")
+        << declining("15.03.2002")
+        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 23.10.2000: degressiv 20 % (höchstens "
+           "2-fach linear und 20 %), dann linear.\n"
+           "Bei Anschaffung bis 2003 durfte das erste Jahr nach der Halbjahresregel abgeschrieben "
+           "werden: im 1. Halbjahr voll, im 2. zur Hälfte (R 44 Abs. 2 EStR) – der Plan rechnet "
+           "monatsgenau.";
+    Case computer = net("01.03.2022", "1499");
+    computer.years = 1;
+    computer.asset = "6.14.3.2";
+    QTest::newRow("computer with a one-year life")
+        << computer
+        << "Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software mit 1 Jahr "
+           "Nutzungsdauer, voll im Anschaffungsjahr.";
+    computer.years = 3;
+    QTest::newRow("computer with a longer life keeps the hint")
+        << computer
+        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: linear, degressiv (höchstens "
+           "2,5-fach linear und 25 %) wäre nicht höher.\n"
+           "Für Computerhardware und Software darf bei Anschaffung ab 2021 eine Nutzungsdauer von "
+           "1 Jahr angesetzt werden (BMF-Schreiben vom 22.02.2022).";
+}
+
+void TestRequestedSchedule::namesTheRuleApplied() {
+    QFETCH(Case, input);
+    QFETCH(QString, hints);
+    QCOMPARE(QString::fromStdString(JoinHintTexts(scheduleOf(input).hints, "\n")), hints);
+}
+
+// Without the choice the figures stay those of the plain rule; the hints say
+// where the law of the day departs, the VAT rate of that day among them.
+void TestRequestedSchedule::plainRuleKeepsItsFiguresAndHints() {
+    Case c = gross("15.08.2020", "1160", 19.0);
+    c.byLaw = false;
+    const RequestedSchedule schedule = scheduleOf(c);
+    // 1160 / 1.19 = 974.79; 30 % for five months.
+    QCOMPARE(rowText(ScheduleTexts(schedule.rows).front()),
+             QStringLiteral("2020;30.00;Degressiv;121.85;121.85;852.94"));
+    const QString hints = QString::fromStdString(JoinHintTexts(schedule.hints, "\n"));
+    QVERIFY2(hints.contains("Am Anschaffungstag galt der allgemeine Steuersatz von 16 % – der "
+                            "Plan rechnet mit 19 %."),
+             qPrintable(hints));
+    for (const LawHint& hint : schedule.hints)
+        QVERIFY(hint.topic != LawHint::Topic::AppliedRule);
+
+    // The threshold of the plain rule: no schedule up to 410.00.
+    Case small = net("01.07.2018", "400");
+    small.byLaw = false;
+    QVERIFY(scheduleOf(small).rows.empty());
+}
+
+QTEST_GUILESS_MAIN(TestRequestedSchedule)
+#include "tst_requested_schedule.moc"
