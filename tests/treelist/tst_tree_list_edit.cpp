@@ -471,6 +471,7 @@ private slots:
         QTest::addColumn<int>("parentAnswer");
         QTest::addColumn<int>("flags"); // sent to the parent; -1 for no message
         QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QString>("selected"); // the node whose row is selected after
 
         const auto Y = QMessageBox::Yes;
         const auto N = QMessageBox::No;
@@ -479,48 +480,50 @@ private slots:
         const QString entry = QStringLiteral("Eintrag");
         QTest::newRow("entry") << "c" << false << Answers{Y}
                                << QStringList{firstQuestion(entry, "c")} << 1 << 1
-                               << QStringList{"c"};
+                               << QStringList{"c"} << "B";
         QTest::newRow("entry, No")
             << "c" << false << Answers{N} << QStringList{firstQuestion(entry, "c")} << 1 << -1
-            << QStringList{};
+            << QStringList{} << "c";
         QTest::newRow("closed folder with its entry")
             << "B" << false << Answers{Y, Y} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << 5 << QStringList{"B", "b1"};
+            << 1 << 5 << QStringList{"B", "b1"} << "A";
         QTest::newRow("closed folder, entry kept")
             << "B" << false << Answers{Y, N} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << 1 << QStringList{"B"};
+            << 1 << 1 << QStringList{"B"} << "A"; // the row above, after b1 got a row
         QTest::newRow("open folder with everything")
             << "A" << true << Answers{Y, Y, Y}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), entries(4)} << 1 << 7
-            << QStringList{"A", "A1", "a11", "a12", "A2", "A21", "a211", "a3"};
+            << QStringList{"A", "A1", "a11", "a12", "A2", "A21", "a211", "a3"} << "root";
         QTest::newRow("one sub-folder")
             << "A2" << false << Answers{Y, Y, Y}
             << QStringList{firstQuestion(folder, "A2"), kOneSubFolder, kOneEntry} << 1 << 7
-            << QStringList{"A2", "A21", "a211"};
+            << QStringList{"A2", "A21", "a211"} << "A1";
         QTest::newRow("No to the sub-folders counts only the own entries")
             << "A" << false << Answers{Y, N, Y}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), kOneEntry} << 1 << 5
-            << QStringList{"A", "a3"};
+            << QStringList{"A", "a3"} << "root";
         QTest::newRow("closed sub-folder keeps its entries")
             << "A1" << false << Answers{Y, N}
-            << QStringList{firstQuestion(folder, "A1"), entries(2)} << 1 << 1 << QStringList{"A1"};
+            << QStringList{firstQuestion(folder, "A1"), entries(2)} << 1 << 1 << QStringList{"A1"}
+            << "A";
         QTest::newRow("open folder keeps its sub-folders")
             << "A" << true << Answers{Y, N, N}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), kOneEntry} << 1 << 1
-            << QStringList{"A"};
+            << QStringList{"A"} << "root";
         QTest::newRow("Cancel at the sub-folders")
             << "A" << false << Answers{Y, C}
-            << QStringList{firstQuestion(folder, "A"), subFolders(3)} << 1 << -1 << QStringList{};
+            << QStringList{firstQuestion(folder, "A"), subFolders(3)} << 1 << -1 << QStringList{}
+            << "A";
         QTest::newRow("Cancel at the entries")
             << "B" << false << Answers{Y, C} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << -1 << QStringList{};
+            << 1 << -1 << QStringList{} << "B";
         QTest::newRow("parent answers 0")
             << "c" << false << Answers{Y} << QStringList{firstQuestion(entry, "c")} << 0 << 1
-            << QStringList{};
+            << QStringList{} << "c";
         QTest::newRow("root row") << "root" << false << Answers{} << QStringList{} << 1 << -1
-                                  << QStringList{};
+                                  << QStringList{} << "root";
         QTest::newRow("no selection")
-            << "" << false << Answers{} << QStringList{} << 1 << -1 << QStringList{};
+            << "" << false << Answers{} << QStringList{} << 1 << -1 << QStringList{} << "";
     }
     void deletion() {
         QFETCH(QString, node);
@@ -530,6 +533,7 @@ private slots:
         QFETCH(int, parentAnswer);
         QFETCH(int, flags);
         QFETCH(QStringList, gone);
+        QFETCH(QString, selected);
         AccountsTable table;
         TreeWindow w;
         w.tree->BindView(table.handle(), nullptr, 3);
@@ -571,6 +575,13 @@ private slots:
                      name);
         QString why;
         QVERIFY2(rowsMatchLibrary(*w.tree, table.handle(), why), qPrintable(why));
+        if (selected.isEmpty()) {
+            QVERIFY(selectedRows(*w.tree).empty());
+        } else {
+            const int row = rowOf(*w.tree, idOf(table, selected));
+            QCOMPARE(selectedRows(*w.tree), std::vector<int>{row});
+            QCOMPARE(w.tree->itemState(row, platform::kStateFocused), platform::kStateFocused);
+        }
     }
 
     void deletingSelectsTheRowAbove() {
