@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -272,6 +273,63 @@ private slots:
         QCOMPARE(treeShape(table.handle()),
                  QStringLiteral("A(A1(a11 a12) A2(A21(a211)) a3) B(b1) D c"));
         VERIFY_ROWS(*w.tree, table.handle());
+    }
+
+    // Opening a folder under the resting cursor and scrolling in a band come 300 ms
+    // after the last mouse move, never sooner. The time is taken when the rows or
+    // the scroll position change, not when the test looks; a busy machine can only
+    // make it later.
+    void restingNeverActsBefore300Ms_data() {
+        QTest::addColumn<bool>("band");
+        QTest::newRow("opening a folder") << false;
+        QTest::newRow("scrolling in the top band") << true;
+    }
+    void restingNeverActsBefore300Ms() {
+        QFETCH(bool, band);
+        constexpr int kRounds = 25;
+        TestTable table;
+        const int32_t folder = table.folder(-2, "F");
+        table.entry(folder, "f", "x");
+        const int32_t dragged = table.entry(-2, "e", "x");
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_BEGIN_BATCH, nullptr);
+        for (int i = 0; i < 30; ++i)
+            table.entry(-2, "e", "x");
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_END_BATCH, nullptr);
+        TreeWindow w(nullptr, 200);
+        w.tree->BindView(table.handle(), nullptr, 3);
+        QTest::qWait(0); // let the scroll bars settle before measuring the bands
+        QScrollBar* scroll = w.tree->verticalScrollBar();
+        QElapsedTimer clock;
+        qint64 acted = -1;
+        auto record = [&] {
+            if (acted < 0)
+                acted = clock.elapsed();
+        };
+        connect(w.tree->model(), &QAbstractItemModel::rowsInserted, this, record);
+        connect(scroll, &QScrollBar::valueChanged, this, record);
+        startDrag(*w.tree, rowOf(*w.tree, dragged));
+
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < kRounds; ++round) {
+            QPoint rest;
+            if (band) {
+                scroll->setValue(5);
+                rest = QPoint(labelPoint(*w.tree, w.tree->topIndex()).x(), 3);
+            } else {
+                w.tree->CollapseItem(folder);
+                rest = labelPoint(*w.tree, rowOf(*w.tree, folder));
+            }
+            // Away from the band and the folder first: that stops the timer.
+            QTest::mouseMove(w.tree->viewport(),
+                             QPoint(rest.x(), w.tree->viewport()->height() / 2));
+            acted = -1;
+            clock.start();
+            QTest::mouseMove(w.tree->viewport(), rest);
+            QTRY_VERIFY_WITH_TIMEOUT(acted >= 0, 3000);
+            earliest = std::min(earliest, acted);
+        }
+        QVERIFY2(earliest >= 300, qPrintable(QStringLiteral("acted after %1 ms").arg(earliest)));
+        QTest::mouseRelease(w.tree->viewport(), Qt::LeftButton);
     }
 
     void restingInABandScrollsUntilTheEnd_data() {
