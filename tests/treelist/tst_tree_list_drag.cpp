@@ -5,6 +5,7 @@
 #include "edit_fixture.h"
 
 #include "platform/drag_image.h"
+#include "platform/translucent_windows.h"
 #include "recordstore/kalmir_dll.h"
 
 #include <QElapsedTimer>
@@ -330,6 +331,28 @@ private slots:
         }
         QVERIFY2(earliest >= 300, qPrintable(QStringLiteral("acted after %1 ms").arg(earliest)));
         QTest::mouseRelease(w.tree->viewport(), Qt::LeftButton);
+    }
+
+    // The offscreen screen blends no windows, like an X display without a
+    // compositing manager: the picture is drawn opaque there, never black.
+    void dragPictureIsOpaqueWhereTheScreenCannotBlend() {
+        QVERIFY(!platform::translucentWindowsShown());
+        AccountsTable table;
+        TreeWindow w;
+        w.tree->BindView(table.handle(), nullptr, 3);
+        startDrag(*w.tree, rowOf(*w.tree, table.c));
+        QWidget* picture = platform::dragImageWindow();
+        QVERIFY(picture);
+        QVERIFY(!picture->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(picture->windowOpacity(), 1.0);
+        const QImage shot = picture->grab().toImage();
+        QVERIFY(!shot.isNull());
+        // Past the row's text the picture shows the window colour, fully opaque.
+        const QColor base = w.tree->palette().color(QPalette::Active, QPalette::Base);
+        const QColor corner = shot.pixelColor(shot.width() - 2, shot.height() / 2);
+        QCOMPARE(corner.alpha(), 255);
+        QCOMPARE(corner.rgb(), base.rgb());
+        dropAt(*w.tree, labelPoint(*w.tree, rowOf(*w.tree, table.c)));
     }
 
     void restingInABandScrollsUntilTheEnd_data() {
