@@ -10,9 +10,9 @@
 #include "recordstore/db_combo_box.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/tree_list_ctrl.h"
+#include "recordstore/write_refusal.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
 
 namespace {
 
@@ -83,11 +83,9 @@ bool CRERIvodizozid::writePreset(int32_t field, const char* value, int32_t id) {
     // in use is worth one word, as the user's click did nothing and may be
     // repeated later. The library gives up on the lock within a second.
     if (g_kalmirDll.SetData(m_hAssetDb, field, value, id, 0, 0, 0) != 0 ||
-        g_kalmirDll.m_bLoaded != 1 || g_kalmirDll.KALMIR_GetLastError() != KALMIR_ERROR_BUSY)
+        LastWriteRefusal() != WriteRefusal::InUse)
         return true;
-    QMessageBox::warning(this, QStringLiteral("Norvalo"),
-                         QStringLiteral("Die AfA-Tabelle wird gerade von einem anderen Programm "
-                                        "benutzt. Bitte später erneut versuchen."));
+    TellWriteRefused(this, m_hAssetDb, WriteRefusal::InUse);
     return false;
 }
 

@@ -164,7 +164,9 @@ int32_t KALMIR_DeleteRecord(int32_t hDB, int32_t id, int32_t flags, int32_t /*r1
         return -1;
     const int32_t deleted = table->deleteNodes(id, flags & 7);
     if (deleted < 0)
-        return fail(table->indexOf(id) < 0 ? KALMIR_ERROR_INVALID_ID : KALMIR_ERROR_REFUSED, -1);
+        return fail(table->indexOf(id) < 0 ? KALMIR_ERROR_INVALID_ID
+                                           : table->writeError(KALMIR_ERROR_REFUSED),
+                    -1);
     clearLastError();
     return deleted;
 }
@@ -191,7 +193,7 @@ int32_t KALMIR_SetData(int32_t hDB, int32_t nField, const char* text, int32_t id
     if (table->indexOf(id) <= 0)
         return fail(KALMIR_ERROR_INVALID_ID, 0);
     if (!table->writeFieldText(id, nField, textOf(text)))
-        return fail(table->lastFailureWasBusy() ? KALMIR_ERROR_BUSY : KALMIR_ERROR_IO, 0);
+        return fail(table->writeError(KALMIR_ERROR_IO), 0);
     clearLastError();
     return 1;
 }

@@ -103,7 +103,7 @@ int32_t KALMIR_ExecAction(int32_t hDB, int32_t action, void* /*argument*/) {
         if (table->inBatch())
             return fail(KALMIR_ERROR_REFUSED, 0);
         if (!table->beginBatch())
-            return fail(table->lastFailureWasBusy() ? KALMIR_ERROR_BUSY : KALMIR_ERROR_IO, 0);
+            return fail(table->writeError(KALMIR_ERROR_IO), 0);
         break;
     case KALMIR_ACTION_END_BATCH:
         if (!table->inBatch())

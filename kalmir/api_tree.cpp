@@ -140,7 +140,9 @@ int32_t KALMIR_SetCategoryInfo(int32_t hDB, int32_t id, const char* name, const 
     if (index < 0)
         return fail(KALMIR_ERROR_INVALID_ID, 0);
     if (name && !table->rename(id, name))
-        return fail(index == NodeTree::kRoot ? KALMIR_ERROR_REFUSED : KALMIR_ERROR_IO, 0);
+        return fail(index == NodeTree::kRoot ? KALMIR_ERROR_REFUSED
+                                             : table->writeError(KALMIR_ERROR_IO),
+                    0);
     if (pExpanded) {
         index = table->indexOf(id);
         if (hView == 0) {
@@ -159,7 +161,7 @@ int32_t KALMIR_SetCategoryInfo(int32_t hDB, int32_t id, const char* name, const 
         if (table->moveTarget(id, static_cast<MoveMode>(mode), *pRefId) < 0)
             return fail(KALMIR_ERROR_REFUSED, 0);
         if (!table->move(id, static_cast<MoveMode>(mode), *pRefId, at))
-            return fail(KALMIR_ERROR_REFUSED, 0);
+            return fail(table->writeError(KALMIR_ERROR_REFUSED), 0);
     }
     clearLastError();
     return 1;

@@ -18,8 +18,9 @@
  *    KALMIR_ExecAction); a table locked by another connection is waited for
  *    (30 s, or the option "LockWait"), so two processes sharing a table lose no
  *    write. A write still blocked after that changes nothing and fails with
- *    KALMIR_ERROR_BUSY (KALMIR_SetData, a batch's begin); opening a table that
- *    another connection keeps locked against reading fails after the same wait.
+ *    KALMIR_ERROR_BUSY (KALMIR_SetData, a rename or move by KALMIR_SetCategoryInfo,
+ *    KALMIR_DeleteRecord, a batch's begin); opening a table that another
+ *    connection keeps locked against reading fails after the same wait.
  *  - Texts returned by the library belong to it and stay valid until the next call
  *    into the library; copy them at once and never free them.
  *  - Lists returned by KALMIR_GetCategoryChildList are released with

@@ -30,16 +30,22 @@ std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& o
 }
 
 bool Table::reload() {
+    // A file that another program keeps locked past the lock wait can't be read
+    // now: what was read before stays, and a later refresh reads the file again.
+    const int64_t version = m_file->dataVersion();
+    if (version < 0)
+        return false;
     m_fieldTexts.clear();
     m_fieldTextsLoaded = false;
-    m_knownVersion = m_file->dataVersion();
+    m_knownVersion = version;
     m_tree.assign(m_file->loadNodes());
     m_fields = m_file->loadFieldDefinitions();
-    return m_knownVersion >= 0;
+    return true;
 }
 
 void Table::refreshIfChangedElsewhere() {
-    if (m_file->dataVersion() != m_knownVersion)
+    const int64_t version = m_file->dataVersion();
+    if (version >= 0 && version != m_knownVersion)
         reload();
 }
 

@@ -4,6 +4,7 @@
 // to date with what other processes committed, and the tree is read again after it.
 
 #include "kalmir/field_definition.h"
+#include "kalmir/kalmir.h"
 #include "kalmir/node_tree.h"
 #include "kalmir/table_file.h"
 #include "kalmir/tree_view.h"
@@ -29,8 +30,11 @@ public:
     const NodeTree& tree() const { return m_tree; }
     TableFile& file() { return *m_file; }
     bool readOnly() const { return m_file->readOnly(); }
-    // True when the last statement failed on another connection's lock.
-    bool lastFailureWasBusy() const { return m_file->connection().lastFailureWasBusy(); }
+    // The error of a write that just failed: BUSY when another connection kept the
+    // table locked past the lock wait, else `otherwise`.
+    int32_t writeError(int32_t otherwise) const {
+        return m_file->connection().lastFailureWasBusy() ? KALMIR_ERROR_BUSY : otherwise;
+    }
     // Index of a node id (-2 root), -1 when unknown.
     int32_t indexOf(int32_t id) const { return m_tree.indexOf(id); }
 

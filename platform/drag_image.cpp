@@ -1,6 +1,9 @@
 #include "platform/drag_image.h"
 
 #include "platform/image_list.h"
+#include "platform/translucent_windows.h"
+
+#include <QGuiApplication>
 
 #include <QLabel>
 #include <QPainter>
@@ -37,8 +40,13 @@ bool beginDragImage(const ImageList& images, int index, QPoint hotSpot) {
     endDragImage();
     if (index < 0 || index >= images.count())
         return false;
+    // Where the screen can't blend a window with what lies beneath (an X display
+    // without a compositing manager), a translucent picture would come out black:
+    // it is drawn opaque there, its masked parts in the window colour.
+    const bool translucent = translucentWindowsShown();
     QImage copy(images.imageSize(), QImage::Format_ARGB32_Premultiplied);
-    copy.fill(Qt::transparent);
+    copy.fill(translucent ? QColor(Qt::transparent)
+                          : QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
     {
         QPainter painter(&copy);
         images.draw(painter, index, 0, 0, images.imageSize().width());
@@ -48,9 +56,11 @@ bool beginDragImage(const ImageList& images, int index, QPoint hotSpot) {
                                 Qt::WindowDoesNotAcceptFocus);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setAttribute(Qt::WA_ShowWithoutActivating);
-    picture->setAttribute(Qt::WA_TranslucentBackground);
     picture->setAttribute(Qt::WA_DeleteOnClose);
-    picture->setWindowOpacity(0.6);
+    if (translucent) {
+        picture->setAttribute(Qt::WA_TranslucentBackground);
+        picture->setWindowOpacity(0.6);
+    }
     picture->setPixmap(QPixmap::fromImage(copy));
     picture->resize(copy.size());
     DragState& drag = state();

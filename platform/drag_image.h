@@ -1,7 +1,8 @@
 #pragma once
 // The picture that follows the cursor while the user drags something inside a
-// window: a frameless, half-transparent window above all others that lets every
-// mouse event through. One drag picture at a time, as the platform has it.
+// window: a frameless window above all others that lets every mouse event through,
+// half-transparent where the screen can show that and opaque elsewhere. One drag
+// picture at a time, as the platform has it.
 
 #include <QPoint>
 

@@ -82,8 +82,10 @@ void CListEditCtrl::keyPressEvent(QKeyEvent* event) {
         break;
     }
     }
-    if (keptFromDialog(event))
-        event->accept();
+    // The editor keeps every key it is given. One it has no use for (Up, Down,
+    // PageUp, PageDown, a function key) would otherwise go on to the list below,
+    // which would move its selection or scroll the editor out of sight.
+    event->accept();
 }
 
 void CListEditCtrl::Widen() {

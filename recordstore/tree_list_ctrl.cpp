@@ -40,6 +40,9 @@ CTreeListCtrl::CTreeListCtrl(QWidget* parent)
             m_bCreated = true;
         }
     }
+    // A coarse timer may fire up to 5 % early; opening and scrolling while dragging
+    // wait the full 300 ms.
+    m_dragTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_dragTimer, &QTimer::timeout, this, &CTreeListCtrl::OnDragTimer);
 }
 

@@ -148,6 +148,11 @@ private:
     // How many nodes of `kind` lie below `id` (all levels or only its own).
     int32_t CountChildren(int32_t id, int32_t allLevels, int32_t kind) const;
     int AskDelete(const QString& question, bool withCancel);
+    // Builds every row below the root again from the library.
+    void RebuildRows();
+    // After the table refused to delete `id`: its rows as the table still has them,
+    // the node open again when it was, and its row selected.
+    void RestoreNodeRows(int32_t id, bool wasOpen);
     void MoveCurrentColumn(int step);
 
     // Dragging.

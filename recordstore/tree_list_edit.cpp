@@ -3,6 +3,7 @@
 
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/list_edit_ctrl.h"
+#include "recordstore/write_refusal.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -142,11 +143,19 @@ platform::LRESULT CTreeListCtrl::onEndLabelEdit(platform::ListLabelEdit& item) {
 }
 
 int CTreeListCtrl::SetItemLabel(int32_t id, platform::ListLabelEdit* item) {
-    setItemText(item->row, item->subItem, QString::fromUtf8(item->text));
-    if (g_kalmirDll.m_bLoaded != 1)
+    const QString text = QString::fromUtf8(item->text);
+    if (g_kalmirDll.m_bLoaded != 1) {
+        setItemText(item->row, item->subItem, text);
         return 0;
-    return g_kalmirDll.KALMIR_SetCategoryInfo(m_hDB, id, item->text, nullptr, nullptr, 0, 0,
-                                              nullptr, 0, 0);
+    }
+    const int32_t renamed = g_kalmirDll.KALMIR_SetCategoryInfo(m_hDB, id, item->text, nullptr,
+                                                               nullptr, 0, 0, nullptr, 0, 0);
+    // A name the table refused never shows: the cell keeps what the table holds.
+    if (renamed != 0)
+        setItemText(item->row, item->subItem, text);
+    else
+        TellWriteRefused(this, m_hDB, LastWriteRefusal());
+    return renamed;
 }
 
 // ---- deletion ------------------------------------------------------------------------
@@ -238,8 +247,19 @@ void CTreeListCtrl::DeleteNodeRows(int32_t id, int row, unsigned flags) {
     setRedraw(false);
     deleteItem(row);
     RemoveChildRows(id, row, false);
-    if (g_kalmirDll.m_bLoaded == 1)
-        g_kalmirDll.KALMIR_DeleteRecord(m_hDB, id, static_cast<int32_t>(flags), 1, 0, 1);
+    if (g_kalmirDll.m_bLoaded == 1 &&
+        g_kalmirDll.KALMIR_DeleteRecord(m_hDB, id, static_cast<int32_t>(flags), 1, 0, 1) < 0) {
+        const WriteRefusal refusal = LastWriteRefusal();
+        RestoreNodeRows(id, wasOpen);
+        setRedraw(true);
+        updateNow();
+        TellWriteRefused(this, m_hDB, refusal);
+        return;
+    }
+    // The rows above the deleted node stay as they were through a rebuild, so the
+    // row above can be selected after it.
+    if (keepsChildren && !wasOpen)
+        RebuildRows();
     if (row - 1 < 0) {
         setRedraw(true);
         updateNow();
@@ -251,8 +271,23 @@ void CTreeListCtrl::DeleteNodeRows(int32_t id, int row, unsigned flags) {
                  platform::kStateSelected | platform::kStateFocused);
     setRedraw(true);
     updateNow();
-    if (wasOpen || keepsChildren) {
-        CollapseItem(kRootId);
-        ExpandItem(kRootId, 0);
-    }
+    if (wasOpen)
+        RebuildRows();
+}
+
+void CTreeListCtrl::RebuildRows() {
+    CollapseItem(kRootId);
+    ExpandItem(kRootId, 0);
+}
+
+void CTreeListCtrl::RestoreNodeRows(int32_t id, bool wasOpen) {
+    if (wasOpen)
+        SetCollapsed(id, false);
+    RebuildRows();
+    const int row = GetItemRow(id);
+    if (row < 0 || row >= itemCount())
+        return;
+    setItemState(row, platform::kStateSelected | platform::kStateFocused,
+                 platform::kStateSelected | platform::kStateFocused);
+    ensureVisible(row, false);
 }

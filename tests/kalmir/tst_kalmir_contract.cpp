@@ -3,12 +3,14 @@
 // file, exchange files, and durability with two writers and a killed writer.
 
 #include "kalmir/kalmir.h"
+#include "tests/support/locking_process.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,6 +95,35 @@ private:
         }
         KALMIR_CloseDB(db);
         return path;
+    }
+
+    // Writes that a table refusing every change must refuse, by name: a field text
+    // of `record`, a rename of `folder`, a move of `record` into `folder`, a deletion
+    // of `record`.
+    using WriteCalls = std::map<QString, std::function<int32_t()>>;
+    static WriteCalls basicWrites(int32_t db, int32_t folder, int32_t record) {
+        return {
+            {"SetData",
+             [=] {
+                 return KALMIR_SetData(db, 0, "neu", record, 0, 0, 0);
+             }},
+            {"Rename",
+             [=] {
+                 return KALMIR_SetCategoryInfo(db, folder, "H", nullptr, nullptr, 0, 0, nullptr, 0,
+                                               0);
+             }},
+            {"Move",
+             [=] {
+                 const int32_t target = folder;
+                 const int32_t position = -1;
+                 return KALMIR_SetCategoryInfo(db, record, nullptr, nullptr, &target, 0, 1,
+                                               &position, 0, 0);
+             }},
+            {"DeleteRecord",
+             [=] {
+                 return KALMIR_DeleteRecord(db, record, 7, 1, 0, 1);
+             }},
+        };
     }
 
 private slots:
@@ -253,11 +284,8 @@ private slots:
         const PrintFieldDef def = fieldDef("Jahr", "Jahr", 1, 0);
         int32_t target = folder;
         int32_t position = -1;
-        const std::map<QString, std::function<int32_t()>> calls = {
-            {"SetData",
-             [&] {
-                 return KALMIR_SetData(db, 0, "neu", record, 0, 0, 0);
-             }},
+        WriteCalls calls = basicWrites(db, folder, record);
+        calls.insert({
             {"AddField",
              [&] {
                  return KALMIR_AddField(db, &def, 0, 0);
@@ -274,23 +302,9 @@ private slots:
              [&] {
                  return KALMIR_DuplicateRecord(db, record);
              }},
-            {"DeleteRecord",
-             [&] {
-                 return KALMIR_DeleteRecord(db, record, 7, 1, 0, 1);
-             }},
             {"EmptyData",
              [&] {
                  return KALMIR_EmptyData(db, 1);
-             }},
-            {"Rename",
-             [&] {
-                 return KALMIR_SetCategoryInfo(db, folder, "H", nullptr, nullptr, 0, 0, nullptr, 0,
-                                               0);
-             }},
-            {"Move",
-             [&] {
-                 return KALMIR_SetCategoryInfo(db, record, nullptr, nullptr, &target, 0, 1,
-                                               &position, 0, 0);
              }},
             {"TrialMove",
              [&] {
@@ -305,7 +319,7 @@ private slots:
              [&] {
                  return KALMIR_Import(db, exchange.constData(), folder, 0);
              }},
-        };
+        });
         QCOMPARE(calls.at(call)(), failureValue);
         QCOMPARE(KALMIR_GetLastError(), KALMIR_ERROR_READ_ONLY);
 
@@ -318,6 +332,52 @@ private slots:
             KALMIR_SetCategoryInfo(db, folder, nullptr, &open, nullptr, 0, 0, nullptr, 0, view), 1);
         KALMIR_CloseDB(db);
         QCOMPARE(hashOf(path), before);
+    }
+
+    void writesOnALockedTableReportBusyAndChangeNothing_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("failureValue");
+        QTest::newRow("SetData") << "SetData" << 0;
+        QTest::newRow("SetCategoryInfo rename") << "Rename" << 0;
+        QTest::newRow("SetCategoryInfo move") << "Move" << 0;
+        QTest::newRow("DeleteRecord") << "DeleteRecord" << -1;
+    }
+
+    void writesOnALockedTableReportBusyAndChangeNothing() {
+        QFETCH(QString, call);
+        QFETCH(int, failureValue);
+        QVERIFY(KALMIR_SetDefaultOption("LockWait", "100"));
+        const auto defaultWait = qScopeGuard([] { KALMIR_SetDefaultOption("LockWait", nullptr); });
+        const QString path = freshPath();
+        const int32_t db = create(path);
+        const int32_t folder = KALMIR_AddCategory(db, -2, "F", -1);
+        const int32_t record = KALMIR_AddRecord(db, -2, 0, 0, 0, -1, 1, 0);
+        QVERIFY(KALMIR_SetData(db, 0, "alt", record, 0, 0, 0));
+        const int32_t other = KALMIR_AddCategory(db, -2, "G", -1);
+        const QByteArray before = hashOf(path);
+
+        LockingProcess locker(path);
+        QVERIFY(locker.locked());
+        const WriteCalls calls = basicWrites(db, folder, record);
+        QCOMPARE(calls.at(call)(), failureValue);
+        QCOMPARE(KALMIR_GetLastError(), KALMIR_ERROR_BUSY);
+        // What the handle read before stays while the file can't be read.
+        QCOMPARE(childIds(db, -2, 3, 1), (std::vector<int32_t>{folder, record, other}));
+        char name[16] = {};
+        CATEGORYINFO info{};
+        info.pszName = name;
+        info.nNameSize = sizeof name;
+        QCOMPARE(KALMIR_GetCategoryInfo(db, folder, &info), 1);
+        QCOMPARE(QByteArray(name), QByteArray("F"));
+
+        locker.unlock();
+        QCOMPARE(hashOf(path), before);
+        QCOMPARE(childIds(db, -2, 3, 1), (std::vector<int32_t>{folder, record, other}));
+        QCOMPARE(text(db, 0, record), QStringLiteral("alt"));
+        // Once the other program is done, the same write goes through.
+        QVERIFY(calls.at(call)() != failureValue);
+        QCOMPARE(KALMIR_GetLastError(), KALMIR_ERROR_NONE);
+        KALMIR_CloseDB(db);
     }
 
     // Tree: F{ e1, S{ e2, T{ e3 } }, e4 }, g after F.

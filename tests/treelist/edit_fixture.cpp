@@ -12,7 +12,7 @@ TreeWindow::TreeWindow(CTreeListCtrl* control, int height) {
     exposed = QTest::qWaitForWindowExposed(&parent);
 }
 
-AccountsTable::AccountsTable() {
+AccountsTable::AccountsTable(const QString& fileName) : TestTable(fileName) {
     A = folder(-2, "A");
     A1 = folder(A, "A1");
     a11 = entry(A1, "a11", "Eintrag a11");
@@ -32,6 +32,13 @@ int rowOf(const CTreeListCtrl& tree, int32_t id) {
         if (tree.itemData(row) == id)
             return row;
     return -1;
+}
+
+std::vector<int> selectedRows(const CTreeListCtrl& tree) {
+    std::vector<int> rows;
+    for (int row = tree.nextSelectedItem(-1); row >= 0; row = tree.nextSelectedItem(row))
+        rows.push_back(row);
+    return rows;
 }
 
 QPoint labelPoint(const CTreeListCtrl& tree, int row) {

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 // A tree list in a shown parent window that answers the delete question with
 // `parent.deleteAnswer`.
@@ -27,12 +28,14 @@ struct TreeWindow {
 // D		  empty folder
 struct AccountsTable : TestTable {
     int32_t A, A1, a11, a12, A2, A21, a211, a3, B, b1, c, D;
-    AccountsTable();
+    explicit AccountsTable(const QString& fileName = QStringLiteral("tree.dbd"));
 };
 
 // The id of a node of the table by its name; "root" is the root row.
 int32_t idOf(const AccountsTable& t, const QString& name);
 int rowOf(const CTreeListCtrl& tree, int32_t id);
+// The selected rows, top to bottom.
+std::vector<int> selectedRows(const CTreeListCtrl& tree);
 // A point on the row's text.
 QPoint labelPoint(const CTreeListCtrl& tree, int row);
 void clickRow(CTreeListCtrl& tree, int row, Qt::KeyboardModifiers modifiers = {});

@@ -69,12 +69,11 @@ void TreeModel::appendVisible(int32_t id, int level, std::vector<ExpectedRow>& r
     }
 }
 
-TestTable::TestTable() {
+TestTable::TestTable(const QString& fileName) : m_path(m_dir.filePath(fileName)) {
     g_kalmirDll.LoadDll();
     if (g_kalmirDll.m_bLoaded != 1 || !m_dir.isValid())
         return;
-    const QByteArray path = m_dir.filePath(QStringLiteral("tree.dbd")).toUtf8();
-    m_db = g_kalmirDll.KALMIR_OpenDB(path.constData(), 0, 1, 0, 0, 0, 0, 0);
+    m_db = g_kalmirDll.KALMIR_OpenDB(m_path.toUtf8().constData(), 0, 1, 0, 0, 0, 0, 0);
 }
 
 TestTable::~TestTable() {

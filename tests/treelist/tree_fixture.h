@@ -58,10 +58,11 @@ private:
 // A fresh table in a temporary directory; every node added is also put in `model`.
 class TestTable {
 public:
-    TestTable();
+    explicit TestTable(const QString& fileName = QStringLiteral("tree.dbd"));
     ~TestTable();
     bool isOpen() const { return m_db != 0; }
     int32_t handle() const { return m_db; }
+    QString path() const { return m_path; }
 
     int32_t folder(int32_t parent, const char* name);
     // An entry named `name` whose data field 1 holds `field1`.
@@ -71,6 +72,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_path;
     int32_t m_db = 0;
 };
 

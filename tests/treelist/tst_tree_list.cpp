@@ -58,13 +58,6 @@ void keypad(CTreeListCtrl& tree, Qt::Key key) {
     QTest::keyClick(&tree, key, Qt::KeypadModifier);
 }
 
-std::vector<int> selectedRows(const CTreeListCtrl& tree) {
-    std::vector<int> rows;
-    for (int row = tree.nextSelectedItem(-1); row != -1; row = tree.nextSelectedItem(row))
-        rows.push_back(row);
-    return rows;
-}
-
 // The table of the editing tests (see edit_fixture.h).
 using SampleTable = AccountsTable;
 

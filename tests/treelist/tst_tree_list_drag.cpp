@@ -5,11 +5,13 @@
 #include "edit_fixture.h"
 
 #include "platform/drag_image.h"
+#include "platform/translucent_windows.h"
 #include "recordstore/kalmir_dll.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -272,6 +274,85 @@ private slots:
         QCOMPARE(treeShape(table.handle()),
                  QStringLiteral("A(A1(a11 a12) A2(A21(a211)) a3) B(b1) D c"));
         VERIFY_ROWS(*w.tree, table.handle());
+    }
+
+    // Opening a folder under the resting cursor and scrolling in a band come 300 ms
+    // after the last mouse move, never sooner. The time is taken when the rows or
+    // the scroll position change, not when the test looks; a busy machine can only
+    // make it later.
+    void restingNeverActsBefore300Ms_data() {
+        QTest::addColumn<bool>("band");
+        QTest::newRow("opening a folder") << false;
+        QTest::newRow("scrolling in the top band") << true;
+    }
+    void restingNeverActsBefore300Ms() {
+        QFETCH(bool, band);
+        constexpr int kRounds = 25;
+        TestTable table;
+        const int32_t folder = table.folder(-2, "F");
+        table.entry(folder, "f", "x");
+        const int32_t dragged = table.entry(-2, "e", "x");
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_BEGIN_BATCH, nullptr);
+        for (int i = 0; i < 30; ++i)
+            table.entry(-2, "e", "x");
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_END_BATCH, nullptr);
+        TreeWindow w(nullptr, 200);
+        w.tree->BindView(table.handle(), nullptr, 3);
+        QTest::qWait(0); // let the scroll bars settle before measuring the bands
+        QScrollBar* scroll = w.tree->verticalScrollBar();
+        QElapsedTimer clock;
+        qint64 acted = -1;
+        auto record = [&] {
+            if (acted < 0)
+                acted = clock.elapsed();
+        };
+        connect(w.tree->model(), &QAbstractItemModel::rowsInserted, this, record);
+        connect(scroll, &QScrollBar::valueChanged, this, record);
+        startDrag(*w.tree, rowOf(*w.tree, dragged));
+
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < kRounds; ++round) {
+            QPoint rest;
+            if (band) {
+                scroll->setValue(5);
+                rest = QPoint(labelPoint(*w.tree, w.tree->topIndex()).x(), 3);
+            } else {
+                w.tree->CollapseItem(folder);
+                rest = labelPoint(*w.tree, rowOf(*w.tree, folder));
+            }
+            // Away from the band and the folder first: that stops the timer.
+            QTest::mouseMove(w.tree->viewport(),
+                             QPoint(rest.x(), w.tree->viewport()->height() / 2));
+            acted = -1;
+            clock.start();
+            QTest::mouseMove(w.tree->viewport(), rest);
+            QTRY_VERIFY_WITH_TIMEOUT(acted >= 0, 3000);
+            earliest = std::min(earliest, acted);
+        }
+        QVERIFY2(earliest >= 300, qPrintable(QStringLiteral("acted after %1 ms").arg(earliest)));
+        QTest::mouseRelease(w.tree->viewport(), Qt::LeftButton);
+    }
+
+    // The offscreen screen blends no windows, like an X display without a
+    // compositing manager: the picture is drawn opaque there, never black.
+    void dragPictureIsOpaqueWhereTheScreenCannotBlend() {
+        QVERIFY(!platform::translucentWindowsShown());
+        AccountsTable table;
+        TreeWindow w;
+        w.tree->BindView(table.handle(), nullptr, 3);
+        startDrag(*w.tree, rowOf(*w.tree, table.c));
+        QWidget* picture = platform::dragImageWindow();
+        QVERIFY(picture);
+        QVERIFY(!picture->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(picture->windowOpacity(), 1.0);
+        const QImage shot = picture->grab().toImage();
+        QVERIFY(!shot.isNull());
+        // Past the row's text the picture shows the window colour, fully opaque.
+        const QColor base = w.tree->palette().color(QPalette::Active, QPalette::Base);
+        const QColor corner = shot.pixelColor(shot.width() - 2, shot.height() / 2);
+        QCOMPARE(corner.alpha(), 255);
+        QCOMPARE(corner.rgb(), base.rgb());
+        dropAt(*w.tree, labelPoint(*w.tree, rowOf(*w.tree, table.c)));
     }
 
     void restingInABandScrollsUntilTheEnd_data() {

@@ -67,6 +67,23 @@ QString entries(int n) {
         .arg(n);
 }
 
+// Records the keys that reach a widget, also those passed on to it by a child.
+class KeyRecorder : public QObject {
+public:
+    explicit KeyRecorder(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
+
 // Types `text` key by key, letters beyond ASCII too.
 void typeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text)
@@ -314,6 +331,92 @@ private slots:
         QCOMPARE(tree->ends.size(), size_t(2));
     }
 
+    // Each key either acts inside the edit or ends it; none reaches the list, which
+    // would move its selection or scroll the editor out of sight.
+    void editorKeepsItsKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("caretBefore"); // -1: at the end of the text
+        QTest::addColumn<int>("caretAfter");  // -1: at the end of the text
+        QTest::addColumn<bool>("endsEdit");
+        QTest::newRow("Up") << int(Qt::Key_Up) << 2 << 2 << false;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 2 << 2 << false;
+        QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 2 << 2 << false;
+        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 2 << 2 << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 3 << 0 << false;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << -1 << false;
+        QTest::newRow("Left at the start") << int(Qt::Key_Left) << 0 << 0 << false;
+        QTest::newRow("Left at the end") << int(Qt::Key_Left) << -1 << 4 << false;
+        QTest::newRow("Right at the start") << int(Qt::Key_Right) << 0 << 1 << false;
+        QTest::newRow("Right at the end") << int(Qt::Key_Right) << -1 << -1 << false;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 2 << 2 << true;
+    }
+    void editorKeepsItsKeys() {
+        QFETCH(int, key);
+        QFETCH(int, caretBefore);
+        QFETCH(int, caretAfter);
+        QFETCH(bool, endsEdit);
+        TestTable table;
+        std::vector<int32_t> ids;
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_BEGIN_BATCH, nullptr);
+        for (int i = 0; i < 40; ++i)
+            ids.push_back(table.entry(-2, i == 8 ? "Konto" : "Eintrag", "x"));
+        g_kalmirDll.KALMIR_ExecAction(table.handle(), KALMIR_ACTION_END_BATCH, nullptr);
+        auto* tree = new RecordingTree;
+        TreeWindow w(tree, 200);
+        tree->BindView(table.handle(), nullptr, 3);
+        tree->insertColumn(1, QStringLiteral("Betrag"),
+                           Qt::AlignRight); // Right has somewhere to go
+        const int row = rowOf(*tree, ids[8]);
+        tree->verticalScrollBar()->setValue(4); // rows above and below to move to
+        CListEditCtrl* editor = startEditing(*tree, row);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        const QString text = editor->text();
+        QCOMPARE(text, QStringLiteral("Konto"));
+        editor->setCursorPosition(caretBefore == -1 ? int(text.size()) : caretBefore);
+        const int scroll = tree->verticalScrollBar()->value();
+        const int column = tree->currentColumn();
+        const size_t selectionsBefore = w.parent.selections.size();
+        KeyRecorder list({tree, tree->viewport()});
+
+        QTest::keyClick(editor, Qt::Key(key));
+
+        QCOMPARE(list.keys, QList<int>{});
+        QCOMPARE(selectedRows(*tree), std::vector<int>{row});
+        QCOMPARE(tree->currentIndex().row(), row);
+        QCOMPARE(tree->verticalScrollBar()->value(), scroll);
+        QCOMPARE(tree->currentColumn(), column);
+        QCOMPARE(w.parent.selections.size(), selectionsBefore);
+        QVERIFY(w.parent.otherMessages.empty());
+        if (endsEdit) {
+            // Tab moves the focus away, which commits the text as it stands.
+            QCOMPARE(tree->ends.size(), size_t(1));
+            QVERIFY(tree->ends[0].hasText);
+            QCOMPARE(tree->ends[0].row, row);
+            QCOMPARE(tree->ends[0].text, text);
+            QTRY_VERIFY(tree->findChildren<CListEditCtrl*>().isEmpty());
+            return;
+        }
+        QVERIFY(tree->ends.empty());
+        QCOMPARE(editorOf(*tree), editor);
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(editor->cursorPosition(), caretAfter == -1 ? int(text.size()) : caretAfter);
+        // Typing still goes into the visible editor, and Enter renames its node.
+        QRect label;
+        QVERIFY(tree->itemRect(row, platform::ItemRectKind::Label, label));
+        QCOMPARE(editor->geometry().topLeft(), label.topLeft());
+        typeText(editor, QStringLiteral("X"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QString renamed = text;
+        renamed.insert(caretAfter == -1 ? int(text.size()) : caretAfter, QLatin1Char('X'));
+        QCOMPARE(tree->ends.size(), size_t(1));
+        QCOMPARE(nodeName(table.handle(), ids[8]), renamed);
+        for (int i : {7, 9})
+            QCOMPARE(nodeName(table.handle(), ids[i]), QStringLiteral("Eintrag"));
+        QCOMPARE(list.keys, QList<int>{});
+    }
+
     void protectedTextsOpenNoEditor_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("edits");
@@ -368,6 +471,7 @@ private slots:
         QTest::addColumn<int>("parentAnswer");
         QTest::addColumn<int>("flags"); // sent to the parent; -1 for no message
         QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QString>("selected"); // the node whose row is selected after
 
         const auto Y = QMessageBox::Yes;
         const auto N = QMessageBox::No;
@@ -376,48 +480,50 @@ private slots:
         const QString entry = QStringLiteral("Eintrag");
         QTest::newRow("entry") << "c" << false << Answers{Y}
                                << QStringList{firstQuestion(entry, "c")} << 1 << 1
-                               << QStringList{"c"};
+                               << QStringList{"c"} << "B";
         QTest::newRow("entry, No")
             << "c" << false << Answers{N} << QStringList{firstQuestion(entry, "c")} << 1 << -1
-            << QStringList{};
+            << QStringList{} << "c";
         QTest::newRow("closed folder with its entry")
             << "B" << false << Answers{Y, Y} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << 5 << QStringList{"B", "b1"};
+            << 1 << 5 << QStringList{"B", "b1"} << "A";
         QTest::newRow("closed folder, entry kept")
             << "B" << false << Answers{Y, N} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << 1 << QStringList{"B"};
+            << 1 << 1 << QStringList{"B"} << "A"; // the row above, after b1 got a row
         QTest::newRow("open folder with everything")
             << "A" << true << Answers{Y, Y, Y}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), entries(4)} << 1 << 7
-            << QStringList{"A", "A1", "a11", "a12", "A2", "A21", "a211", "a3"};
+            << QStringList{"A", "A1", "a11", "a12", "A2", "A21", "a211", "a3"} << "root";
         QTest::newRow("one sub-folder")
             << "A2" << false << Answers{Y, Y, Y}
             << QStringList{firstQuestion(folder, "A2"), kOneSubFolder, kOneEntry} << 1 << 7
-            << QStringList{"A2", "A21", "a211"};
+            << QStringList{"A2", "A21", "a211"} << "A1";
         QTest::newRow("No to the sub-folders counts only the own entries")
             << "A" << false << Answers{Y, N, Y}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), kOneEntry} << 1 << 5
-            << QStringList{"A", "a3"};
+            << QStringList{"A", "a3"} << "root";
         QTest::newRow("closed sub-folder keeps its entries")
             << "A1" << false << Answers{Y, N}
-            << QStringList{firstQuestion(folder, "A1"), entries(2)} << 1 << 1 << QStringList{"A1"};
+            << QStringList{firstQuestion(folder, "A1"), entries(2)} << 1 << 1 << QStringList{"A1"}
+            << "A";
         QTest::newRow("open folder keeps its sub-folders")
             << "A" << true << Answers{Y, N, N}
             << QStringList{firstQuestion(folder, "A"), subFolders(3), kOneEntry} << 1 << 1
-            << QStringList{"A"};
+            << QStringList{"A"} << "root";
         QTest::newRow("Cancel at the sub-folders")
             << "A" << false << Answers{Y, C}
-            << QStringList{firstQuestion(folder, "A"), subFolders(3)} << 1 << -1 << QStringList{};
+            << QStringList{firstQuestion(folder, "A"), subFolders(3)} << 1 << -1 << QStringList{}
+            << "A";
         QTest::newRow("Cancel at the entries")
             << "B" << false << Answers{Y, C} << QStringList{firstQuestion(folder, "B"), kOneEntry}
-            << 1 << -1 << QStringList{};
+            << 1 << -1 << QStringList{} << "B";
         QTest::newRow("parent answers 0")
             << "c" << false << Answers{Y} << QStringList{firstQuestion(entry, "c")} << 0 << 1
-            << QStringList{};
+            << QStringList{} << "c";
         QTest::newRow("root row") << "root" << false << Answers{} << QStringList{} << 1 << -1
-                                  << QStringList{};
+                                  << QStringList{} << "root";
         QTest::newRow("no selection")
-            << "" << false << Answers{} << QStringList{} << 1 << -1 << QStringList{};
+            << "" << false << Answers{} << QStringList{} << 1 << -1 << QStringList{} << "";
     }
     void deletion() {
         QFETCH(QString, node);
@@ -427,6 +533,7 @@ private slots:
         QFETCH(int, parentAnswer);
         QFETCH(int, flags);
         QFETCH(QStringList, gone);
+        QFETCH(QString, selected);
         AccountsTable table;
         TreeWindow w;
         w.tree->BindView(table.handle(), nullptr, 3);
@@ -468,6 +575,13 @@ private slots:
                      name);
         QString why;
         QVERIFY2(rowsMatchLibrary(*w.tree, table.handle(), why), qPrintable(why));
+        if (selected.isEmpty()) {
+            QVERIFY(selectedRows(*w.tree).empty());
+        } else {
+            const int row = rowOf(*w.tree, idOf(table, selected));
+            QCOMPARE(selectedRows(*w.tree), std::vector<int>{row});
+            QCOMPARE(w.tree->itemState(row, platform::kStateFocused), platform::kStateFocused);
+        }
     }
 
     void deletingSelectsTheRowAbove() {
