@@ -77,15 +77,26 @@ std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
 }
 
 bool CRERIvodizozid::writePreset(int32_t field, const char* value, int32_t id) {
-    // Other failures (a read-only table, a vanished record) stay silent; a table
-    // in use is worth one word, as the user's click did nothing and may be
-    // repeated later. The library gives up on the lock within a second.
+    // A write that fails because the table cannot be changed (read-only, or
+    // held by another program) is worth one word, as the user's click did
+    // nothing; a vanished record stays silent. The library gives up on a lock
+    // within a second.
     if (g_kalmirDll.SetData(m_hAssetDb, field, value, id, 0, 0, 0) != 0 ||
-        g_kalmirDll.m_bLoaded != 1 || g_kalmirDll.KALMIR_GetLastError() != KALMIR_ERROR_BUSY)
+        g_kalmirDll.m_bLoaded != 1)
+        return true;
+    const int32_t error = g_kalmirDll.KALMIR_GetLastError();
+    if (error == KALMIR_ERROR_BUSY) {
+        QMessageBox::warning(this, QStringLiteral("Norvalo"),
+                             QStringLiteral("Die AfA-Tabelle wird gerade von einem anderen "
+                                            "Programm benutzt. Bitte später erneut versuchen."));
+        return false;
+    }
+    if (error != KALMIR_ERROR_READ_ONLY && error != KALMIR_ERROR_IO)
         return true;
     QMessageBox::warning(this, QStringLiteral("Norvalo"),
-                         QStringLiteral("Die AfA-Tabelle wird gerade von einem anderen Programm "
-                                        "benutzt. Bitte später erneut versuchen."));
+                         QStringLiteral("Die AfA-Tabelle\n\n'%1'\n\nist schreibgeschützt; die "
+                                        "Voreinstellung wurde nicht geändert.")
+                             .arg(QString::fromStdString(m_tables.assetTable)));
     return false;
 }
 

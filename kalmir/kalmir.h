@@ -19,7 +19,8 @@
  *    (30 s, or the option "LockWait"), so two processes sharing a table lose no
  *    write. A write still blocked after that changes nothing and fails with
  *    KALMIR_ERROR_BUSY (KALMIR_SetData, a batch's begin); opening a table that
- *    another connection keeps locked against reading fails after the same wait.
+ *    another connection keeps locked against reading fails after the same wait,
+ *    also with KALMIR_ERROR_BUSY.
  *  - Texts returned by the library belong to it and stay valid until the next call
  *    into the library; copy them at once and never free them.
  *  - Lists returned by KALMIR_GetCategoryChildList are released with
