@@ -100,7 +100,10 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool Edit::acceptsDrop(const QMimeData* mimeData) const {
-    return mimeData && mimeData->hasText() && typedCharacters(mimeData->text()) == mimeData->text();
+    // A dragged link is an address, never a field's value, even where the
+    // field takes any text.
+    return mimeData && mimeData->hasText() && !mimeData->hasUrls() &&
+           typedCharacters(mimeData->text()) == mimeData->text();
 }
 
 void Edit::dragEnterEvent(QDragEnterEvent* event) {

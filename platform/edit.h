@@ -12,7 +12,7 @@ namespace platform {
 // Subclasses filter keys through `acceptsKey`; pasted text (Ctrl+V,
 // Shift+Insert, the context menu's "Einfügen", the middle button) goes
 // through the same filter, character by character, and a drop is taken only
-// when the filter lets all of its text through.
+// when the filter lets all of its text through and it is no dragged link.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:

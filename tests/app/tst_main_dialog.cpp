@@ -1,6 +1,7 @@
 // The main window with real key presses and clicks on the offscreen platform.
 #include "app/law_hint_line.h"
 #include "app/main_dialog.h"
+#include "media/link_ctrl.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
 #include "platform/drag_image.h"
@@ -19,12 +20,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -185,6 +189,8 @@ private slots:
     void printingWithoutAPrintTableSaysSo();
     void unsavableSettingsAreNamedOnce_data();
     void unsavableSettingsAreNamedOnce();
+    void noEditFieldTakesADroppedLink_data();
+    void noEditFieldTakesADroppedLink();
 
 private:
     void openDialog();
@@ -1472,6 +1478,34 @@ void TestMainDialog::unsavableSettingsAreNamedOnce() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("[MAIN]\nJAHRE=7\n"));
     }
+}
+
+void TestMainDialog::noEditFieldTakesADroppedLink_data() {
+    QTest::addColumn<int>("id");
+    QTest::newRow("Datum") << int(IDC_DATE);
+    QTest::newRow("Betrag") << int(IDC_AMOUNT);
+    QTest::newRow("Jahre") << int(IDC_YEARS);
+    QTest::newRow("title") << int(IDC_TITLE);
+}
+
+// The window's own link offers its address as text as well; no field takes it.
+void TestMainDialog::noEditFieldTakesADroppedLink() {
+    QFETCH(int, id);
+    openDialog();
+    auto* field = control<QLineEdit>(id);
+    QVERIFY(field);
+    const QString before = field->text();
+    const std::unique_ptr<QMimeData> link(
+        LinkMimeData(QStringLiteral("https://www.elster.de/1234"), 1024));
+    QVERIFY(link->hasText());
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(field, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(field, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(field->text(), before);
 }
 
 QTEST_MAIN(TestMainDialog)

@@ -378,6 +378,8 @@ void TestEdits::dropIsTakenOnlyWhenTheFilterTakesAll_data() {
                                         << "https://www.elster.de/" << true << false;
     QTest::newRow("link on the date") << "date"
                                       << "https://www.elster.de/" << true << false;
+    QTest::newRow("link of digits only on the amount") << "amount"
+                                                       << "1234" << true << false;
     QTest::newRow("amount on the amount") << "amount"
                                           << "1.234,56" << false << true;
     QTest::newRow("words on the amount") << "amount"
