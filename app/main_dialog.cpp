@@ -201,6 +201,7 @@ bool CRERIvodizozid::OnInitDialog() {
 
     restoreSettings();
     setUpLinks();
+    reportUnusableAssetTable();
 
     if (!bannerFileExists())
         return false;
@@ -306,6 +307,25 @@ bool CRERIvodizozid::bannerFileExists() {
     return false;
 }
 
+void CRERIvodizozid::reportUnusableAssetTable() {
+    // A table held by another program is not damaged: the tree stays empty
+    // for this run only.
+    if (!g_kalmirDll.m_bLoaded || m_hAssetDb != 0 || m_readAhead.assetError == KALMIR_ERROR_BUSY)
+        return;
+    const bool usersCopy = m_tables.assetTable != m_paths.programDir + "AfA-Tabelle.dbd";
+    const QString remedy =
+        usersCopy ? QStringLiteral("Benennen Sie die Datei um (so bleibt sie erhalten); beim "
+                                   "nächsten Start kopiert Norvalo die mitgelieferte Tabelle.")
+                  : QStringLiteral("Benennen Sie die Datei um (so bleibt sie erhalten) und bauen "
+                                   "Sie Norvalo neu (./run) oder installieren Sie es neu; dann "
+                                   "liegt die mitgelieferte Tabelle wieder dort.");
+    QMessageBox::warning(
+        this, QStringLiteral("Norvalo"),
+        QStringLiteral("Die AfA-Tabelle\n\n'%1'\n\nfehlt, ist beschädigt oder ist "
+                       "keine Tabelle; die Liste der Anlagegüter bleibt leer.\n\n%2")
+            .arg(QString::fromStdString(m_tables.assetTable), remedy));
+}
+
 void CRERIvodizozid::restoreSettings() {
     const MainSettings s = ReadMainSettings(platform::ProfileFile(m_paths.profilePath));
     m_chkMemo->setChecked(s.memo != 0);
@@ -348,7 +368,14 @@ void CRERIvodizozid::OnDestroy() {
 
     platform::ProfileFile profile(m_paths.profilePath);
     WriteMainSettings(profile, s);
-    profile.save(); // a settings file that cannot be written is not reported
+    if (!profile.save())
+        QMessageBox::warning(this, QStringLiteral("Norvalo"),
+                             QStringLiteral("Die Einstellungen konnten nicht in\n\n'%1'\n\n"
+                                            "gespeichert werden (Datei schreibgeschützt, kein "
+                                            "Platz, oder keine gewöhnliche Datei). Die Eingaben "
+                                            "dieser Sitzung stehen beim nächsten Start nicht "
+                                            "bereit.")
+                                 .arg(QString::fromStdString(m_paths.profilePath)));
 }
 
 platform::LRESULT CRERIvodizozid::handleMessage(unsigned message, platform::WPARAM wParam,

@@ -74,6 +74,8 @@ private:
     void createControls();
     void wireCommands();
     void restoreSettings();
+    // Says once, at start, which asset table could not be opened and what to do.
+    void reportUnusableAssetTable();
     void OnDestroy();
     void OnIgnoredCommand() {}
     void createTreeList();

@@ -79,13 +79,17 @@ std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
 }
 
 bool CRERIvodizozid::writePreset(int32_t field, const char* value, int32_t id) {
-    // Other failures (a read-only table, a vanished record) stay silent; a table
-    // in use is worth one word, as the user's click did nothing and may be
-    // repeated later. The library gives up on the lock within a second.
+    // A write that fails because the table cannot be changed (read-only, or
+    // held by another program) is worth one word, as the user's click did
+    // nothing; a vanished record stays silent. The library gives up on a lock
+    // within a second.
     if (g_kalmirDll.SetData(m_hAssetDb, field, value, id, 0, 0, 0) != 0 ||
-        LastWriteRefusal() != WriteRefusal::InUse)
+        g_kalmirDll.m_bLoaded != 1)
         return true;
-    TellWriteRefused(this, m_hAssetDb, WriteRefusal::InUse);
+    const WriteRefusal refusal = LastWriteRefusal();
+    if (refusal == WriteRefusal::Other)
+        return true;
+    TellWriteRefused(this, m_hAssetDb, refusal);
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/wait_cursor.h"
 #include "recordstore/kalmir_dll.h"
 
+#include <QMessageBox>
+
 #include <array>
 #include <cstdio>
 
@@ -90,7 +92,16 @@ void PrintScheduleList(const platform::ListCtrl& list, const std::string& printT
     {
         const platform::WaitCursor wait;
         hDB = OpenFreshPrintTable(printTable);
-        FillPrintTable(hDB, list);
+        if (hDB != 0)
+            FillPrintTable(hDB, list);
+    }
+    if (hDB == 0) {
+        QMessageBox::warning(list.window(), QStringLiteral("Norvalo"),
+                             QStringLiteral("Der Plan kann nicht gedruckt werden: Die Drucktabelle"
+                                            "\n\n'%1'\n\nlässt sich nicht anlegen. Prüfen Sie, "
+                                            "ob ihr Verzeichnis beschreibbar ist und Platz hat.")
+                                 .arg(QString::fromStdString(printTable)));
+        return;
     }
     g_kalmirDll.KALMIR_SetDefaultOption("PrintLastLine", lastLine.c_str());
     g_kalmirDll.KALMIR_SetDefaultOption("PrintHeadLines", headLines.c_str());

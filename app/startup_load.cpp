@@ -10,6 +10,8 @@ StartupLoad ReadStartupData(const TableLocations& tables, const std::string& fir
     StartupLoad load;
     if (g_kalmirDll.m_bLoaded) {
         load.assetDb = g_kalmirDll.KALMIR_OpenDB(tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        if (load.assetDb == 0)
+            load.assetError = g_kalmirDll.KALMIR_GetLastError();
         load.vatDb = g_kalmirDll.KALMIR_OpenDB(tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
     }
     load.assetList = ReadDbComboBinding(load.assetDb, 1, true, -1, nullptr);

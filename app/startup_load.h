@@ -14,7 +14,8 @@ class _TDIB;
 // VAT tables with the entries of the two lists bound to them, and the first
 // banner picture.
 struct StartupLoad {
-    int32_t assetDb = 0; // 0 when the table cannot be opened or the library is missing
+    int32_t assetDb = 0;    // 0 when the table cannot be opened or the library is missing
+    int32_t assetError = 0; // the library's last error when the asset table did not open
     int32_t vatDb = 0;
     DbComboBinding assetList;           // all asset types by name, the empty entry first
     DbComboBinding vatList;             // the VAT rates, the empty entry first

@@ -1,8 +1,8 @@
 #pragma once
-// Where the program finds its tables. Beside the program while its directory
-// is writable; in an installed, read-only program directory the asset table
-// that the user changes lives with the user, and the print table in the
-// user's cache.
+// Where the program finds its tables. Beside the program while it runs from
+// its build tree; an installed program never writes into its own directory
+// (not even when run by root, who may): the asset table that the user changes
+// lives with the user, and the print table in the user's cache.
 
 #include <string>
 
@@ -20,7 +20,12 @@ struct UserDirectories {
 
 UserDirectories DefaultUserDirectories();
 
-// The tables for `programDir` (ending in '/'). When `programDirWritable`, all
+// True when `programDir` (ending in '/') is the program directory of a build
+// tree: the build writes the marker file ".norvalo-build-tree" there, which
+// no installation copies.
+bool IsBuildTreeProgramDir(const std::string& programDir);
+
+// The tables for `programDir` (ending in '/'). When `inBuildTree`, all
 // three are in the program directory. Otherwise the VAT table is read from
 // the program directory, the print table is in `user.cache`, and the asset
 // table is the user's copy in `user.data`: copied from the program directory
@@ -28,8 +33,9 @@ UserDirectories DefaultUserDirectories();
 // not changed the copy (the stamp "AfA-Tabelle.dbd.stamp" beside it records
 // the checksum of the table as it was copied). Makes the user's directories
 // as needed; when no copy can be made, the shipped asset table is used.
-TableLocations LocateTables(const std::string& programDir, bool programDirWritable,
+TableLocations LocateTables(const std::string& programDir, bool inBuildTree,
                             const UserDirectories& user);
 
-// The same for the running program: its directory's writability decides.
+// The same for the running program: whether it runs from its build tree
+// decides.
 TableLocations LocateTables(const std::string& programDir);

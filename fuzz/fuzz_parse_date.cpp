@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(LeadingNumber(normalised) == tm->tm_mday);
     check(LeadingNumber(normalised.substr(3)) == tm->tm_mon + 1);
     check(LeadingNumber(normalised.substr(6)) == tm->tm_year + 1900);
+    // A text the evaluation reads keeps the day it was read as.
+    std::time_t typedTime = 0;
+    if (ParseDate(text, '.', &typedTime))
+        check(typedTime == normalisedTime);
 
     // The locale's short form turned around; its separator must not be a
     // digit, as no locale writes dates with one.

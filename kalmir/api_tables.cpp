@@ -25,9 +25,10 @@ int32_t KALMIR_OpenDB(const char* path, int32_t f1, int32_t f2, int32_t /*f3*/, 
     options.readOnly = f1 != 0;
     options.create = f2 != 0;
     options.checkIntegrity = f5 != 0;
-    auto table = Table::open(path, options);
+    bool busy = false;
+    auto table = Table::open(path, options, &busy);
     if (!table)
-        return fail(KALMIR_ERROR_NOT_A_TABLE, 0);
+        return fail(busy ? KALMIR_ERROR_BUSY : KALMIR_ERROR_NOT_A_TABLE, 0);
     const int32_t handle = TableRegistry::instance().add(std::move(table));
     if (handle == 0)
         return fail(KALMIR_ERROR_IO, 0);

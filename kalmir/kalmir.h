@@ -20,7 +20,8 @@
  *    write. A write still blocked after that changes nothing and fails with
  *    KALMIR_ERROR_BUSY (KALMIR_SetData, a rename or move by KALMIR_SetCategoryInfo,
  *    KALMIR_DeleteRecord, a batch's begin); opening a table that another
- *    connection keeps locked against reading fails after the same wait.
+ *    connection keeps locked against reading fails after the same wait, also with
+ *    KALMIR_ERROR_BUSY.
  *  - Texts returned by the library belong to it and stay valid until the next call
  *    into the library; copy them at once and never free them.
  *  - Lists returned by KALMIR_GetCategoryChildList are released with

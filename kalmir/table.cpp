@@ -17,15 +17,19 @@ uint64_t fieldKey(int32_t id, int32_t field) {
 int32_t g_nextViewHandle = 1;
 } // namespace
 
-std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
-    auto file = TableFile::open(path, options);
+std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options,
+                                   bool* busy) {
+    auto file = TableFile::open(path, options, busy);
     if (!file)
         return nullptr;
     std::unique_ptr<Table> table(new Table);
     table->m_file = std::move(file);
     table->m_tableView = std::make_unique<TreeView>(table->m_tree, ViewMode::Tree, "", true);
-    if (!table->reload())
+    if (!table->reload()) {
+        if (busy)
+            *busy = table->lastFailureWasBusy();
         return nullptr;
+    }
     return table;
 }
 

@@ -24,7 +24,10 @@ enum class MoveMode : int32_t { Into = 1, Beside = 2 };
 
 class Table {
 public:
-    static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options);
+    // Null when the file cannot be opened as a table; `*busy` (when given) then
+    // tells whether another connection's lock was the reason.
+    static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options,
+                                       bool* busy = nullptr);
 
     const std::string& path() const { return m_file->path(); }
     const NodeTree& tree() const { return m_tree; }

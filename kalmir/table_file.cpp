@@ -43,7 +43,10 @@ FileState stateOf(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOptions& options) {
+std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOptions& options,
+                                           bool* busy) {
+    if (busy)
+        *busy = false;
     const FileState state = stateOf(path);
     const bool createNew = state != FileState::Present;
     if (createNew && (!options.create || options.readOnly))
@@ -53,17 +56,22 @@ std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOp
     file->m_readOnly = options.readOnly;
     if (!file->m_db.open(path, options.readOnly, createNew))
         return nullptr;
+    const auto refuse = [&file, busy]() -> std::unique_ptr<TableFile> {
+        if (busy)
+            *busy = file->m_db.lastFailureWasBusy();
+        return nullptr;
+    };
     file->m_db.setBusyTimeout(
         LibraryOptions::instance().lockWaitMs(SqliteConnection::kBusyTimeoutMs));
     if (createNew && !file->createSchema())
-        return nullptr;
+        return refuse();
     if (options.checkIntegrity) {
         SqliteStatement check(file->m_db, "PRAGMA quick_check");
         if (!check.step() || check.columnText(0) != "ok")
-            return nullptr;
+            return refuse();
     }
     if (!file->hasTableMarker())
-        return nullptr;
+        return refuse();
     return file;
 }
 

@@ -24,8 +24,10 @@ struct OpenOptions {
 class TableFile {
 public:
     // Null when the file is missing (unless create), empty (unless create), damaged or
-    // no table; the file is then left as it was.
-    static std::unique_ptr<TableFile> open(const std::string& path, const OpenOptions& options);
+    // no table; the file is then left as it was. `*busy` (when given) tells
+    // whether another connection's lock was the reason.
+    static std::unique_ptr<TableFile> open(const std::string& path, const OpenOptions& options,
+                                           bool* busy = nullptr);
 
     SqliteConnection& connection() { return m_db; }
     bool readOnly() const { return m_readOnly; }

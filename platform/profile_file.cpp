@@ -20,21 +20,47 @@ namespace platform {
 
 struct ProfileFile::Data {
     CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+    // The file is there but no settings file (a FIFO, a device, far too
+    // large, unreadable): it is neither read nor written over.
+    bool leftAlone = false;
 };
 
 namespace {
 
-bool readWholeFile(const std::string& path, std::string* out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out->append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+// How the settings file was found at start.
+enum class ReadResult { Read, Missing, Refused };
+
+// Reads the settings file, which must be a regular file of at most
+// kMaxProfileBytes. It is opened without blocking, so that a FIFO cannot hang
+// the start, and checked before anything is read, so that a link to a device
+// cannot exhaust the memory.
+ReadResult readProfileText(const std::string& path, std::string* out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    struct stat info {};
+    ReadResult result = ReadResult::Refused;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxProfileBytes) {
+        // Read one byte beyond the limit, in case the file grew since fstat.
+        std::string text(static_cast<size_t>(kMaxProfileBytes) + 1, '\0');
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0 && done <= static_cast<size_t>(kMaxProfileBytes))
+                    result = ReadResult::Read;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        text.resize(done);
+        if (result == ReadResult::Read)
+            *out = std::move(text);
+    }
+    ::close(fd);
+    return result;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -105,7 +131,9 @@ ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m_data(new
     // quotes and read back without them.
     m_data->ini.SetQuotes(true);
     std::string text;
-    if (readWholeFile(m_path, &text) && m_data->ini.LoadData(text) < 0)
+    const ReadResult read = readProfileText(m_path, &text);
+    m_data->leftAlone = read == ReadResult::Refused;
+    if (read == ReadResult::Read && m_data->ini.LoadData(text) < 0)
         m_data->ini.Reset();
 }
 
@@ -131,6 +159,8 @@ void ProfileFile::writeString(const char* section, const char* key, const std::s
 }
 
 bool ProfileFile::save() const {
+    if (m_data->leftAlone)
+        return false;
     std::string text;
     if (!saveToText(m_data->ini, &text))
         return false;
@@ -146,7 +176,8 @@ bool ProfileFile::save() const {
     if (::stat(target.c_str(), &old) == 0) {
         // A file the user made read-only is left as it is (also for root, whom
         // the permission bits do not stop).
-        if ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 ||
+            ::access(target.c_str(), W_OK) != 0)
             return false;
         mode = old.st_mode & 07777;
     }

@@ -5,8 +5,14 @@
 
 namespace platform {
 
+// The largest settings file that is read; a larger one is left alone.
+constexpr long kMaxProfileBytes = 1024 * 1024;
+
 // A private profile file (INI format). Reads the whole file on construction;
-// a missing, unreadable or malformed file reads as empty. `save` writes the
+// a missing, unreadable or malformed file reads as empty. A path that names
+// no regular file (a FIFO, a device, a link to one) or a file larger than
+// kMaxProfileBytes also reads as empty, without blocking, and is never
+// written over by `save`. `save` writes the
 // whole file to a temporary file beside it and renames it over the old one,
 // so a crash never leaves a truncated file; a symlink is followed to the file
 // it names, and the file keeps its mode.

@@ -17,10 +17,6 @@ std::string xdgBaseDirectory(const char* variable, const char* fallbackUnderHome
     return std::string(home ? home : "") + fallbackUnderHome;
 }
 
-bool isWritableDirectory(const std::string& path) {
-    return ::access(path.c_str(), W_OK | X_OK) == 0;
-}
-
 bool makeDirectories(const std::string& path) {
     // Each missing level is made by hand so that all of them get mode 0700.
     std::filesystem::path partial;

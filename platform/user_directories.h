@@ -11,9 +11,6 @@ namespace platform {
 // "/.local/share"). Without a trailing '/'.
 std::string xdgBaseDirectory(const char* variable, const char* fallbackUnderHome);
 
-// True when this process may create files in the directory.
-bool isWritableDirectory(const std::string& path);
-
 // Creates the directory and its missing parents (mode 0700 for new ones);
 // true when the directory exists afterwards.
 bool makeDirectories(const std::string& path);

@@ -23,6 +23,7 @@ WriteRefusal LastWriteRefusal() {
     case KALMIR_ERROR_BUSY:
         return WriteRefusal::InUse;
     case KALMIR_ERROR_READ_ONLY:
+    case KALMIR_ERROR_IO: // a table file the user may not write
         return WriteRefusal::ReadOnly;
     default:
         return WriteRefusal::Other;

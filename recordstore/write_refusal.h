@@ -9,7 +9,7 @@ class QWidget;
 enum class WriteRefusal {
     Other,    // nothing the user can change (a vanished node, a refused move)
     InUse,    // another program kept the table locked past the library's lock wait
-    ReadOnly, // the table was opened for reading only
+    ReadOnly, // the table was opened for reading only, or its file cannot be written
 };
 
 // The library's last error as a refusal; call it right after the refused write.

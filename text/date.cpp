@@ -16,6 +16,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// "dd<sep>mm<sep>yyyy", the year without leading zeros.
+std::string dateText(int day, int month, int year, char separator) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02d%c%02d%c%d", day, separator, month, separator, year);
+    return buffer;
+}
+
 } // namespace
 
 bool IsLeapYear(int year) {
@@ -85,31 +92,31 @@ bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime) {
 
 std::string NormaliseDateText(const std::string& input, char separator, int todayYear,
                               int todayMonth, int todayDay) {
-    std::string text = input;
-    c_StringTokenizer first(text, separator, true, true);
-    StringArray tokens = first.m_aTokens;
+    // A text that ParseDate reads shows the very day it read, so that the field
+    // and the plan computed from it never disagree.
+    std::time_t read = 0;
+    if (ParseDate(input, separator, &read)) {
+        if (const auto local = platform::toLocalTime(read))
+            return dateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900, separator);
+    }
 
+    std::string text = input;
+    TrimWhiteSpace(text);
+    StringArray tokens = c_StringTokenizer(text, separator, true, true).m_aTokens;
     if (text.find(separator) == std::string::npos) {
         // Digits typed without separators: DDMM, DDMMYY or DDMMYYYY.
-        bool changed = true;
         switch (text.size()) {
         case 4:
-            text.insert(2, ".");
+            tokens = {text.substr(0, 2), text.substr(2, 2)};
             break;
         case 6:
-            text.insert(2, ".");
-            text.insert(5, ".20");
+            tokens = {text.substr(0, 2), text.substr(2, 2), "20" + text.substr(4, 2)};
             break;
         case 8:
-            text.insert(2, ".");
-            text.insert(5, ".");
+            tokens = {text.substr(0, 2), text.substr(2, 2), text.substr(4, 4)};
             break;
         default:
-            changed = false;
-        }
-        if (changed) {
-            c_StringTokenizer again(text, separator, true, true);
-            tokens = again.m_aTokens;
+            break;
         }
     }
 
@@ -128,10 +135,7 @@ std::string NormaliseDateText(const std::string& input, char separator, int toda
         day = todayDay;
     if (day > DaysInMonth(year, month))
         day = DaysInMonth(year, month);
-
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02d%c%02d%c%d", day, separator, month, separator, year);
-    return buffer;
+    return dateText(day, month, year, separator);
 }
 
 std::string DayMonthYearText(const std::string& text, char separator, bool monthFirst) {

@@ -22,8 +22,12 @@ int LeadingNumber(const std::string& text);
 bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime);
 
 // The text a date field shows after it lost the focus: whatever was typed,
-// made into a valid date "dd<sep>mm<sep>yyyy", missing or impossible parts
-// taken from today (`todayYear`, `todayMonth` 1..12, `todayDay`).
+// made into a valid date "dd<sep>mm<sep>yyyy". A text that ParseDate reads
+// gives the day ParseDate read ("1.7.19" is 01.07.2019, "29.2.2005" is
+// 01.02.2005); in any other text, digits typed without separators are split
+// as DDMM, DDMMYY or DDMMYYYY, and missing or impossible parts are taken from
+// today (`todayYear`, `todayMonth` 1..12, `todayDay`). ParseDate reads the
+// result as the same day.
 std::string NormaliseDateText(const std::string& text, char separator, int todayYear,
                               int todayMonth, int todayDay);
 

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 
+#include <optional>
+
 CIntegerEdit::CIntegerEdit(QWidget* parent) : platform::Edit(parent) {}
 
 bool CIntegerEdit::acceptsKey(int code) const {
@@ -30,11 +32,13 @@ void CIntegerEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason)
         return; // a context menu opened over the field; the focus comes back
     const QString before = text();
-    if (!(before.isEmpty() && m_bAllowEmpty)) {
-        const double value = GetWindowNumber(m_nDecimals, this);
-        const QString after = QString::fromStdString(FormatNumber(value, m_nDecimals, true));
+    // A text whose thousands groups are broken ("1.23.4") stays as typed, for
+    // the user to mend; every other text shows the number that was read.
+    const std::optional<double> value = ReadWindowAmount(before.toStdString(), m_nDecimals);
+    if (!(before.isEmpty() && m_bAllowEmpty) && value) {
+        const QString after = QString::fromStdString(FormatNumber(*value, m_nDecimals, true));
         if (after != before)
-            SetWindowNumber(value, m_nDecimals, this);
+            SetWindowNumber(*value, m_nDecimals, this);
     }
     QWidget* next = QApplication::focusWidget();
     platform::sendMessageToParent(this, WM_INTEGEREDIT_LEAVE,

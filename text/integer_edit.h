@@ -4,7 +4,8 @@
 
 // A number field with a fixed number of decimal places. Lets only the keys of
 // a number through; on losing the focus rewrites its text in canonical form
-// (rounded, with the user's decimal separator) and sends
+// (read as ReadWindowAmount does, rounded, with the user's decimal separator;
+// a text with broken thousands groups is left as typed) and sends
 // WM_INTEGEREDIT_LEAVE to its parent.
 class CIntegerEdit : public platform::Edit {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -180,10 +181,104 @@ double ReadLeadingNumber(std::string_view view) {
     return ParseFixedPoint(number);
 }
 
+namespace {
+
+bool isMark(char c) {
+    return c == '.' || c == ',';
+}
+
+// The digits and marks at the start of `text`: digits, and each mark only
+// when a digit follows it, so "12,-" gives "12" and "1..2" gives "1".
+std::string_view leadingDigitsAndMarks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (isDigit(text[i]))
+            ++i;
+        else if (isMark(text[i]) && i + 1 < text.size() && isDigit(text[i + 1]))
+            i += 2;
+        else
+            break;
+    }
+    return text.substr(0, i);
+}
+
+// `run` (digits and single marks) as a number with '.' as the only decimal
+// point and no thousands separators; nullopt when its thousands groups are
+// broken. `nDecimals` decides a lone mark before exactly three digits.
+std::optional<std::string> plainNumber(std::string_view run, int nDecimals) {
+    const size_t last = run.find_last_of(".,");
+    if (last == std::string_view::npos)
+        return std::string(run);
+    const char lastMark = run[last];
+    const size_t first = run.find_first_of(".,");
+    const bool bothMarks = run.find(lastMark == '.' ? ',' : '.') != std::string_view::npos;
+    const bool repeated = first != last;
+
+    size_t decimalAt = last; // std::string_view::npos when the marks only group
+    if (!bothMarks && repeated) {
+        decimalAt = std::string_view::npos;
+    } else if (!repeated) {
+        // "1.234" is a thousand and more in a field of cents; "0.500" and
+        // "1234.567" are not grouped.
+        const size_t before = first;
+        const size_t after = run.size() - first - 1;
+        const bool grouped = nDecimals < 3 && after == 3 && before >= 1 && before <= 3 &&
+                             run.substr(0, before) != "0";
+        if (grouped)
+            decimalAt = std::string_view::npos;
+    }
+
+    const std::string_view whole = run.substr(0, std::min(decimalAt, run.size()));
+    std::string number;
+    size_t groupStart = 0;
+    for (size_t i = 0; i <= whole.size(); ++i) {
+        if (i < whole.size() && !isMark(whole[i]))
+            continue;
+        const size_t length = i - groupStart;
+        const bool firstGroup = groupStart == 0;
+        // In a grouped number the first group has one to three digits, every
+        // other exactly three, and all separators are the same mark.
+        if (i < whole.size() || !firstGroup) {
+            const bool sizeFits = firstGroup ? length >= 1 && length <= 3 : length == 3;
+            const bool markFits = i == whole.size() || whole[i] == whole[first];
+            if (!sizeFits || !markFits)
+                return std::nullopt;
+        }
+        number.append(whole.substr(groupStart, length));
+        groupStart = i + 1;
+    }
+    if (decimalAt != std::string_view::npos) {
+        number.push_back('.');
+        number.append(run.substr(decimalAt + 1));
+    }
+    return number;
+}
+
+} // namespace
+
+std::optional<double> ReadWindowAmount(const std::string& text, int nDecimals) {
+    std::string_view view = std::string_view(text).substr(0, 127);
+    while (!view.empty() && isWhiteSpace(view.front()))
+        view.remove_prefix(1);
+    std::string number;
+    if (!view.empty() && (view.front() == '-' || view.front() == '+')) {
+        number.push_back(view.front());
+        view.remove_prefix(1);
+    }
+    const std::string_view run = leadingDigitsAndMarks(view);
+    const std::optional<std::string> plain = plainNumber(run, nDecimals);
+    if (!plain)
+        return std::nullopt;
+    number += *plain;
+    // An exponent still counts after a number written without groups.
+    if (plain->size() == run.size())
+        number.append(view.substr(run.size()));
+    const double value = ReadLeadingNumber(number);
+    return ParseFixedPoint(FormatNumber(value, nDecimals, false));
+}
+
 double ReadWindowNumber(const std::string& text, int nDecimals) {
-    std::string buffer = text.substr(0, 127);
-    std::replace(buffer.begin(), buffer.end(), ',', '.');
-    return ParseFixedPoint(FormatNumber(ReadLeadingNumber(buffer), nDecimals, false));
+    return ReadWindowAmount(text, nDecimals).value_or(0.0);
 }
 
 void ResetCachedDecimalSeparatorForTesting() {

@@ -2,6 +2,7 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
+#include "media/link_ctrl.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
 #include "platform/drag_image.h"
@@ -20,12 +21,16 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -35,7 +40,10 @@
 #include <QWindow>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +60,36 @@ QString textOfPdf(const QString& pdf) {
         .replace(QChar(0xFB00), QStringLiteral("ff"))
         .simplified();
 }
+
+// Root passes every permission check. For the life of this object the
+// process's thread (and the threads it starts) gives up the capabilities that
+// let it, so that a read-only file or directory stops root as well; they stay
+// permitted and are taken back at the end.
+class PermissionChecksForRoot {
+public:
+    PermissionChecksForRoot() {
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~PermissionChecksForRoot() {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionChecksForRoot(const PermissionChecksForRoot&) = delete;
+    PermissionChecksForRoot& operator=(const PermissionChecksForRoot&) = delete;
+    bool active() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
 
 // The library used to wait 30 seconds for a lock; it now gives up within one.
 // The bound leaves room for a slow (sanitizer) build.
@@ -107,6 +145,17 @@ private slots:
     void ignoredCommandsChangeNothing();
     void templateControlsArePlaced();
     void comboListsOpenBelowAtTheTemplateHeight();
+    void dateFieldShowsTheDayThePlanUsed_data();
+    void dateFieldShowsTheDayThePlanUsed();
+    void unusableAssetTableIsNamedOnce_data();
+    void unusableAssetTableIsNamedOnce();
+    void readOnlyTableMakesThePresetButtonsSaySo_data();
+    void readOnlyTableMakesThePresetButtonsSaySo();
+    void printingWithoutAPrintTableSaysSo();
+    void unsavableSettingsAreNamedOnce_data();
+    void unsavableSettingsAreNamedOnce();
+    void noEditFieldTakesADroppedLink_data();
+    void noEditFieldTakesADroppedLink();
 
 private:
     void openDialog();
@@ -137,6 +186,11 @@ private:
     // Answers the next message box with `button` and counts the boxes shown.
     void answerMessageBoxes(QMessageBox::StandardButton button);
     int m_boxesShown = 0;
+    // Records the text of every message box shown from now on and closes it
+    // with Return, until the test ends.
+    void recordMessageBoxes();
+    QStringList m_boxTexts;
+    QTimer m_boxRecorder;
 
     int32_t m_vehicles = 0, m_pkw = 0, m_lkw = 0, m_buildings = 0, m_halls = 0, m_tanks = 0;
     int32_t m_outdoor = 0, m_fence = 0;
@@ -167,6 +221,10 @@ void TestMainDialog::init() {
         QVERIFY(QFile::copy(QStringLiteral(NORVALO_PROGRAM_DIR "/") + name, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // Marked as a build tree's: the window keeps its tables here.
+    QFile marker(m_programDir.filePath(QStringLiteral(".norvalo-build-tree")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
     buildAssetTable();
     m_profile = m_dir.filePath(QStringLiteral("norvalo.INI"));
     QFile::remove(m_profile);
@@ -175,6 +233,20 @@ void TestMainDialog::init() {
 void TestMainDialog::cleanup() {
     delete m_dialog;
     m_dialog = nullptr;
+    m_boxRecorder.stop();
+    m_boxRecorder.disconnect();
+    m_boxTexts.clear();
+}
+
+void TestMainDialog::recordMessageBoxes() {
+    m_boxRecorder.setInterval(10);
+    connect(&m_boxRecorder, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            m_boxTexts << box->text();
+            box->accept();
+        }
+    });
+    m_boxRecorder.start();
 }
 
 void TestMainDialog::openDialog() {
@@ -559,9 +631,9 @@ void TestMainDialog::closingSavesTheSettings() {
 
     const platform::ProfileFile saved(m_profile.toStdString());
     // The amount field was left, so it shows its canonical form; the date
-    // field was left too and shows the full date.
+    // field was left too and shows the full date the plan was computed for.
     QCOMPARE(saved.getString("MAIN", "BETRAG", "?"), std::string("1234,50"));
-    QCOMPARE(saved.getString("MAIN", "DATUM", "?"), std::string("01.07.2026"));
+    QCOMPARE(saved.getString("MAIN", "DATUM", "?"), std::string("01.07.2006"));
     QCOMPARE(saved.getString("MAIN", "JAHRE", "?"), std::string("7"));
     QCOMPARE(saved.getInt("MAIN", "MEMO", 9), 0);
     QCOMPARE(saved.getInt("MAIN", "BRUTTO", 9), 1);
@@ -1272,11 +1344,14 @@ void TestMainDialog::lockedTableGivesAnEmptyTreeAtOnce() {
     QVERIFY(other.locked());
     QElapsedTimer clock;
     clock.start();
+    recordMessageBoxes();
     openDialog();
     QVERIFY(clock.elapsed() < kMuchLessThanTheOldWaitMs);
     // Nothing can be read while the other program holds the table: it counts as
-    // unusable, the tree shows only its root row and the combo only its empty
-    // entry; the rest of the window works.
+    // unusable for this run (not as damaged, so nothing is said), the tree shows
+    // only its root row and the combo only its empty entry; the rest of the
+    // window works.
+    QCOMPARE(m_boxTexts, QStringList());
     QCOMPARE(tree()->itemCount(), 1);
     QCOMPARE(control<QComboBox>(IDC_ALPHA)->count(), 1);
     QVERIFY(control<QComboBox>(IDC_VAT)->count() > 1);
@@ -1326,6 +1401,193 @@ void TestMainDialog::lockedTableMakesThePresetButtonsGiveUp() {
     QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     const bool years = button == IDC_SET_YEARS;
     QCOMPARE(assetField(m_lkw, years ? 2 : 5), years ? QStringLiteral("3") : QStringLiteral("0"));
+}
+
+void TestMainDialog::dateFieldShowsTheDayThePlanUsed_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    // Today is 16.12.2026.
+    QTest::newRow("two-digit year") << "1.7.19"
+                                    << "01.07.2019";
+    QTest::newRow("year before 1971") << "01.01.1900"
+                                      << "01.01.1971";
+    QTest::newRow("1970") << "5.3.1970"
+                          << "05.03.1971";
+    QTest::newRow("no 29 February in 2005") << "29.2.2005"
+                                            << "01.02.2005";
+    QTest::newRow("day and month typed together") << "0503"
+                                                  << "05.03.2026";
+}
+
+// The plan computed while typing stays the plan after the field is left, and
+// it is the plan of the text the field then shows.
+void TestMainDialog::dateFieldShowsTheDayThePlanUsed() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    typeInto(IDC_DATE, typed);
+    auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
+    const bool readWhileTyping = list->itemCount() > 0;
+    const QStringList whileTyping = readWhileTyping ? scheduleRow(0) : QStringList();
+
+    typeInto(IDC_YEARS, QStringLiteral("10")); // leaves the date field
+    QCOMPARE(control<QLineEdit>(IDC_DATE)->text(), shown);
+    const QStringList afterLeaving = scheduleRow(0);
+    QCOMPARE(afterLeaving.value(0), shown.right(4));
+    if (readWhileTyping)
+        QCOMPARE(afterLeaving, whileTyping);
+
+    typeInto(IDC_DATE, shown);
+    QCOMPARE(scheduleRow(0), afterLeaving);
+}
+
+void TestMainDialog::unusableAssetTableIsNamedOnce_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("not a table") << QByteArray("kein Tisch, sondern Text\n") << true;
+    QTest::newRow("damaged") << QByteArray("SQLite format 3\0\x10\0garbage", 24) << true;
+}
+
+void TestMainDialog::unusableAssetTableIsNamedOnce() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    const QString table = m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd"));
+    QVERIFY(QFile::remove(table));
+    if (exists) {
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    recordMessageBoxes();
+    openDialog();
+    QCOMPARE(m_boxTexts.size(), 1);
+    QVERIFY2(m_boxTexts.front().contains(QStringLiteral("AfA-Tabelle")),
+             qPrintable(m_boxTexts.front()));
+    QVERIFY(m_boxTexts.front().contains(QStringLiteral("Benennen Sie die Datei um")));
+    QCOMPARE(tree()->itemCount(), 1); // the rest of the window works
+    QVERIFY(control<QComboBox>(IDC_VAT)->count() > 1);
+    m_dialog->close();
+    QCOMPARE(m_boxTexts.size(), 1);
+}
+
+void TestMainDialog::readOnlyTableMakesThePresetButtonsSaySo_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Jahr setzen") << int(IDC_SET_YEARS);
+    QTest::newRow("Beweglich setzen") << int(IDC_SET_MOVABLE);
+}
+
+void TestMainDialog::readOnlyTableMakesThePresetButtonsSaySo() {
+    QFETCH(int, button);
+    const QString table = m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd"));
+    QVERIFY(QFile::setPermissions(table, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const PermissionChecksForRoot checks;
+    QVERIFY(checks.active());
+    openDialog();
+    openTreeFolder(m_vehicles);
+    clickTreeRow(m_pkw);
+    clickTreeRow(m_lkw, Qt::ControlModifier);
+    typeInto(IDC_YEARS, QStringLiteral("3"));
+    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+
+    recordMessageBoxes();
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    // One box for the click, not one per selected row.
+    QCOMPARE(m_boxTexts.size(), 1);
+    QVERIFY2(m_boxTexts.front().contains(QStringLiteral("AfA-Tabelle")),
+             qPrintable(m_boxTexts.front()));
+    QVERIFY(m_boxTexts.front().contains(QStringLiteral("schreibgeschützt")));
+    QCOMPARE(assetField(m_pkw, button == IDC_SET_YEARS ? 2 : 5),
+             button == IDC_SET_YEARS ? QStringLiteral("6") : QStringLiteral("1"));
+    QFile::setPermissions(table, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestMainDialog::printingWithoutAPrintTableSaysSo() {
+    // The print table's directory is read-only and holds no print table yet.
+    const QString printTable = m_programDir.filePath(QStringLiteral("AfA-Plan-Druck.dbd"));
+    QFile::remove(printTable);
+    const QString pdf = m_dir.filePath(QStringLiteral("not-printed.pdf"));
+    QFile::remove(pdf);
+    openPrintingTo(pdf);
+    QVERIFY(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount() > 0);
+    const QFile::Permissions writable = QFileInfo(m_programDir.path()).permissions();
+    QVERIFY(QFile::setPermissions(m_programDir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(m_programDir.path(), writable); });
+    const PermissionChecksForRoot checks;
+    QVERIFY(checks.active());
+
+    recordMessageBoxes();
+    QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
+    QCOMPARE(m_boxTexts.size(), 1);
+    QVERIFY2(m_boxTexts.front().contains(printTable), qPrintable(m_boxTexts.front()));
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(!QFileInfo::exists(printTable));
+}
+
+void TestMainDialog::unsavableSettingsAreNamedOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a directory in the way") << "directory";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a read-only file") << "read-only";
+}
+
+void TestMainDialog::unsavableSettingsAreNamedOnce() {
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(m_profile));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(m_profile).constData(), 0600), 0);
+    } else {
+        writeSettings("[MAIN]\nJAHRE=7\n");
+        QVERIFY(QFile::setPermissions(m_profile, QFile::ReadOwner));
+    }
+    const auto remove = qScopeGuard([&] {
+        QDir(m_profile).removeRecursively();
+        QFile::remove(m_profile);
+    });
+    openDialog(); // a FIFO does not hang the start
+    typeInto(IDC_YEARS, QStringLiteral("12"));
+    recordMessageBoxes();
+    m_dialog->close();
+    QCOMPARE(m_boxTexts.size(), 1);
+    QVERIFY2(m_boxTexts.front().contains(m_profile), qPrintable(m_boxTexts.front()));
+    if (kind == QLatin1String("read-only")) {
+        QFile file(m_profile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[MAIN]\nJAHRE=7\n"));
+    }
+}
+
+void TestMainDialog::noEditFieldTakesADroppedLink_data() {
+    QTest::addColumn<int>("id");
+    QTest::newRow("Datum") << int(IDC_DATE);
+    QTest::newRow("Betrag") << int(IDC_AMOUNT);
+    QTest::newRow("Jahre") << int(IDC_YEARS);
+    QTest::newRow("title") << int(IDC_TITLE);
+}
+
+// The window's own link offers its address as text as well; no field takes it.
+void TestMainDialog::noEditFieldTakesADroppedLink() {
+    QFETCH(int, id);
+    openDialog();
+    auto* field = control<QLineEdit>(id);
+    QVERIFY(field);
+    const QString before = field->text();
+    const std::unique_ptr<QMimeData> link(
+        LinkMimeData(QStringLiteral("https://www.elster.de/1234"), 1024));
+    QVERIFY(link->hasText());
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(field, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(field, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(field->text(), before);
 }
 
 QTEST_MAIN(TestMainDialog)

@@ -66,9 +66,10 @@ void TestEvaluation::stops_data() {
     QTest::newRow("410,00 gross") << "01.07.2006"
                                   << "410,00" << true << true << 19.0
                                   << EvaluationStop::AmountNotAboveThreshold;
-    QTest::newRow("410,004 rounds to the threshold")
+    // Four decimals: three after a lone comma would be a thousands group.
+    QTest::newRow("410,0040 rounds to the threshold")
         << "01.07.2006"
-        << "410,004" << true << false << 19.0 << EvaluationStop::AmountNotAboveThreshold;
+        << "410,0040" << true << false << 19.0 << EvaluationStop::AmountNotAboveThreshold;
     QTest::newRow("no VAT entry selected")
         << "01.07.2006"
         << "1000" << false << false << 19.0 << EvaluationStop::NoVatSelected;

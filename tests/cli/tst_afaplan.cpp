@@ -56,6 +56,16 @@ void TestAfaplan::printsTheSchedule_data() {
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
         << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+    QTest::newRow("German thousands, two-digit year")
+        << QStringList{"--date",  "1.7.06", "--amount", "10.000,00",
+                       "--years", "10",     "--format", "csv"}
+        << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
+        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+    QTest::newRow("English thousands")
+        << QStringList{"--date",  "01.07.2006", "--amount", "10,000.00",
+                       "--years", "10",         "--format", "csv"}
+        << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
+        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
     QTest::newRow("without memo") << QStringList{"--date",   "01.07.2006", "--amount",
                                                  "10000",    "--years",    "10",
                                                  "--format", "csv",        "--no-memo"}

@@ -1,5 +1,5 @@
-// Where the window finds its tables: beside the program while its directory is
-// writable, else the asset table as the user's copy (brought up to date only
+// Where the window finds its tables: beside the program while it runs from its
+// build tree, else (installed) the asset table as the user's copy (brought up to date only
 // while the user has not changed it), the print table in the user's cache.
 
 #include "data/table_locations.h"
@@ -23,8 +23,10 @@ class TstTableLocations : public QObject {
 
 private slots:
     void init();
-    void writableProgramDirectoryKeepsEverythingThere();
-    void readOnlyProgramDirectoryUsesTheUsersDirectories();
+    void buildTreeKeepsEverythingThere();
+    void installedProgramDirectoryUsesTheUsersDirectories();
+    void theBuildMarkerDecidesNotWritability_data();
+    void theBuildMarkerDecidesNotWritability();
     void packageUpdateOfTheAssetTable_data();
     void packageUpdateOfTheAssetTable();
     void noCopyPossibleFallsBackToTheShippedTable();
@@ -50,7 +52,7 @@ void TstTableLocations::init() {
     WriteAll(shipped(), "shipped table 1");
 }
 
-void TstTableLocations::writableProgramDirectoryKeepsEverythingThere() {
+void TstTableLocations::buildTreeKeepsEverythingThere() {
     const TableLocations tables = LocateTables(Dir(program()), true, user());
     QCOMPARE(QString::fromStdString(tables.assetTable), shipped());
     QCOMPARE(QString::fromStdString(tables.vatTable), program() + "/Steuersaetze.dbd");
@@ -58,7 +60,7 @@ void TstTableLocations::writableProgramDirectoryKeepsEverythingThere() {
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("home"))));
 }
 
-void TstTableLocations::readOnlyProgramDirectoryUsesTheUsersDirectories() {
+void TstTableLocations::installedProgramDirectoryUsesTheUsersDirectories() {
     QVERIFY(
         QFile::setPermissions(shipped(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const TableLocations tables = LocateTables(Dir(program()), false, user());
@@ -73,6 +75,46 @@ void TstTableLocations::readOnlyProgramDirectoryUsesTheUsersDirectories() {
     QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("home/data"))).permissions() &
                  (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
+}
+
+void TstTableLocations::theBuildMarkerDecidesNotWritability_data() {
+    QTest::addColumn<QString>("marker"); // what stands at ".norvalo-build-tree"
+    QTest::addColumn<bool>("inBuildTree");
+    QTest::newRow("installed: no marker in a writable directory") << "" << false;
+    QTest::newRow("build tree: the marker file") << "file" << true;
+    QTest::newRow("a directory is no marker") << "directory" << false;
+    QTest::newRow("a link is no marker") << "link" << false;
+}
+
+void TstTableLocations::theBuildMarkerDecidesNotWritability() {
+    // The program directory is writable in every row, as it is for root.
+    QFETCH(QString, marker);
+    QFETCH(bool, inBuildTree);
+    const QString markerPath = program() + "/.norvalo-build-tree";
+    if (marker == QLatin1String("file"))
+        WriteAll(markerPath, "marker");
+    else if (marker == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(markerPath));
+    else if (marker == QLatin1String("link"))
+        QVERIFY(QFile::link(shipped(), markerPath));
+    QVERIFY(QFileInfo(program()).isWritable());
+    QCOMPARE(IsBuildTreeProgramDir(Dir(program())), inBuildTree);
+
+    const QStringList before = QDir(program()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::NoDotAndDotDot | QDir::System);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home/data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home/cache"))));
+    const TableLocations tables = LocateTables(Dir(program()));
+    const QString dir = inBuildTree ? program() + "/" : QString::fromStdString(user().data);
+    QCOMPARE(QString::fromStdString(tables.assetTable), dir + "AfA-Tabelle.dbd");
+    if (!inBuildTree) {
+        QVERIFY(QString::fromStdString(tables.printTable).startsWith(m_dir.filePath("home/")));
+        // Nothing was written into the program directory.
+        QCOMPARE(QDir(program()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
+                                           QDir::System),
+                 before);
+        QCOMPARE(ReadAll(shipped()), QByteArray("shipped table 1"));
+    }
 }
 
 void TstTableLocations::packageUpdateOfTheAssetTable_data() {

@@ -27,6 +27,8 @@ for program in norvalo afaplan; do
         fail "bin/$program does not lead to lib/norvalo/$program"
 done
 # The library is found beside the program, never in the build tree.
+# The build tree's marker would make the installed program write into its own directory.
+[[ ! -e "$prefix/lib/norvalo/.norvalo-build-tree" ]] || fail "the build tree's marker was installed"
 rpath=$(readelf -d "$prefix/lib/norvalo/norvalo" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
 [[ "$rpath" == '$ORIGIN' ]] || fail "norvalo's library path is '$rpath', not \$ORIGIN"
 out=$("$prefix/bin/afaplan" --version) || fail "afaplan --version failed"

@@ -21,6 +21,9 @@ private slots:
 
 void TestMainWindowPicture::bannerStaticShowsAPicture() {
     QTemporaryDir dir;
+    // A build tree's program directory, so that the window looks for its
+    // tables there and not in the user's directories.
+    WriteTestFile(dir, ".norvalo-build-tree", {});
     // No record-store library and no tables: the window still has its controls.
     CRERIvodizozid window(nullptr, {(dir.path() + QLatin1Char('/')).toStdString(),
                                     dir.filePath(QStringLiteral("norvalo.INI")).toStdString()});

@@ -23,6 +23,8 @@ private slots:
     void restoresExactTexts();
     void keepsOtherSectionsAndKeys();
     void failedSaveLeavesTheOldFile();
+    void hostileFilesAreLeftAlone_data();
+    void hostileFilesAreLeftAlone();
     void createsTheConfigDirectory();
     void savesThroughLinksAndKeepsTheMode_data();
     void savesThroughLinksAndKeepsTheMode();
@@ -139,6 +141,50 @@ void TestProfileFile::failedSaveLeavesTheOldFile() {
     QVERIFY(QFileInfo(file).isDir());
     QCOMPARE(QDir(file).entryList(QDir::Files), QStringList{"keep"});
     QCOMPARE(QDir(m_dir.path()).entryList({"occupied.INI.*"}, QDir::Files), QStringList{});
+}
+
+void TestProfileFile::hostileFilesAreLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("larger than 1 MiB") << "large";
+}
+
+void TestProfileFile::hostileFilesAreLeftAlone() {
+    // Each is read without blocking or exhausting the memory, gives the
+    // defaults, and is not written over when the settings are saved.
+    QFETCH(QString, kind);
+    const QString file = path("hostile.INI");
+    QByteArray large;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    } else {
+        large = "[MAIN]\nMEMO=0\n" + QByteArray(platform::kMaxProfileBytes, '#');
+        writeFile(file, large);
+    }
+
+    platform::ProfileFile profile(file.toStdString());
+    QCOMPARE(profile.getInt("MAIN", "MEMO", 1), 1);
+    profile.writeInt("MAIN", "MEMO", 0);
+    QVERIFY(!profile.save());
+
+    const QFileInfo info(file);
+    if (kind == QLatin1String("fifo")) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else if (kind == QLatin1String("zero")) {
+        QCOMPARE(info.symLinkTarget(), QStringLiteral("/dev/zero"));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), large);
+    }
+    QCOMPARE(QDir(m_dir.path()).entryList({"hostile.INI.*"}, QDir::AllEntries | QDir::System),
+             QStringList{});
+    QFile::remove(file);
 }
 
 void TestProfileFile::createsTheConfigDirectory() {

@@ -145,19 +145,24 @@ void TestDate::normalisesTypedText_data() {
     QTest::newRow("six digits") << "050306" << '.' << "05.03.2006";
     QTest::newRow("eight digits") << "05032006" << '.' << "05.03.2006";
     QTest::newRow("short parts padded") << "5.3.2006" << '.' << "05.03.2006";
-    QTest::newRow("day clamped to the month") << "31.4.2006" << '.' << "30.04.2006";
-    QTest::newRow("no 29 February in 2005") << "29.2.2005" << '.' << "28.02.2005";
-    QTest::newRow("1970 is not a valid year") << "5.3.1970" << '.' << "05.03.2026";
-    QTest::newRow("3000 is not a valid year") << "5.3.3000" << '.' << "05.03.2026";
-    QTest::newRow("two-digit year is not expanded") << "05.03.06" << '.' << "05.03.2026";
-    QTest::newRow("month 13 is this month") << "5.13.2006" << '.' << "05.09.2006";
+    // A text the evaluation reads shows the day it read.
+    QTest::newRow("day beyond the month is the 1st") << "31.4.2006" << '.' << "01.04.2006";
+    QTest::newRow("no 29 February in 2005") << "29.2.2005" << '.' << "01.02.2005";
+    QTest::newRow("1970 is read as 1971") << "5.3.1970" << '.' << "05.03.1971";
+    QTest::newRow("1900 is read as 1971") << "01.01.1900" << '.' << "01.01.1971";
+    QTest::newRow("two-digit year below 38 is 20xx") << "1.7.19" << '.' << "01.07.2019";
+    QTest::newRow("two-digit year from 71 is 19xx") << "05.03.99" << '.' << "05.03.1999";
+    QTest::newRow("year 3000 is read") << "5.3.3000" << '.' << "05.03.3000";
+    QTest::newRow("month 13 is January") << "5.13.2006" << '.' << "05.01.2006";
+    QTest::newRow("all zero is 1 January 2000") << "0.0.0" << '.' << "01.01.2000";
+    // Texts the evaluation does not read are completed from today.
     QTest::newRow("five digits are a huge day") << "12345" << '.' << "30.09.2026";
-    QTest::newRow("all zero is today") << "0.0.0" << '.' << "17.09.2026";
+    QTest::newRow("year beyond 9999 is this year") << "5.3.10000" << '.' << "05.03.2026";
     QTest::newRow("day and month only") << "5.3" << '.' << "05.03.2026";
     QTest::newRow("runs of separators") << "..5..3..2006" << '.' << "05.03.2006";
     QTest::newRow("white space around") << " 5.3.2006\t" << '.' << "05.03.2006";
     QTest::newRow("locale separator") << "5/3/2006" << '/' << "05/03/2006";
-    QTest::newRow("inserted points are not the slash separator") << "050306" << '/' << "05/09/2026";
+    QTest::newRow("digits alone split under any separator") << "050306" << '/' << "05/03/2006";
 }
 
 void TestDate::normalisesTypedText() {
@@ -166,6 +171,13 @@ void TestDate::normalisesTypedText() {
     QFETCH(QString, shown);
     const std::string text = NormaliseDateText(typed.toStdString(), separator, 2026, 9, 17);
     QCOMPARE(QString::fromStdString(text), shown);
+
+    // What the field shows is read as the day the typed text was read as.
+    std::time_t shownDay = 0;
+    QVERIFY(ParseDate(text, separator, &shownDay));
+    std::time_t typedDay = 0;
+    if (ParseDate(typed.toStdString(), separator, &typedDay))
+        QCOMPARE(shownDay, typedDay);
 }
 
 void TestDate::readsTheLocalesShortForm_data() {

@@ -5,9 +5,15 @@
 #include "text/integer_edit.h"
 #include "text/number_format.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,8 +62,16 @@ private slots:
     void amountFieldFiltersKeys();
     void leaveMessageNamesTheNextWindow();
 
+    void pasteGoesThroughTheFilter_data();
+    void pasteGoesThroughTheFilter();
+    void controlASelectsAll();
+    void dropIsTakenOnlyWhenTheFilterTakesAll_data();
+    void dropIsTakenOnlyWhenTheFilterTakesAll();
+
 private:
     void leaveField(QLineEdit* field);
+    platform::Edit* field(const QString& name) const;
+    void pasteByContextMenu(platform::Edit* edit);
 
     RecordingDialog* m_dialog = nullptr;
     CDBDateEdit* m_date = nullptr;
@@ -112,10 +126,16 @@ void TestEdits::dateFieldRewritesOnFocusLoss_data() {
                                   << "05.03.2006";
     QTest::newRow("short parts") << "5.3.2006"
                                  << "05.03.2006";
-    QTest::newRow("clamped to April's end") << "31.4.2006"
-                                            << "30.04.2006";
-    QTest::newRow("bad month is this month") << "5.13.2006"
-                                             << "05.09.2006";
+    QTest::newRow("day beyond the month is the 1st") << "31.4.2006"
+                                                     << "01.04.2006";
+    QTest::newRow("month 13 is January") << "5.13.2006"
+                                         << "05.01.2006";
+    QTest::newRow("two-digit year") << "1.7.19"
+                                    << "01.07.2019";
+    QTest::newRow("year before 1971") << "01.01.1900"
+                                      << "01.01.1971";
+    QTest::newRow("unreadable date completed from today") << "5.3"
+                                                          << "05.03.2026";
 }
 
 void TestEdits::dateFieldRewritesOnFocusLoss() {
@@ -175,9 +195,15 @@ void TestEdits::amountFieldRewritesOnFocusLoss_data() {
     QTest::newRow("point") << "1234.5" << 2 << false << "1234,50";
     QTest::newRow("integer") << "7" << 2 << false << "7,00";
     QTest::newRow("negative") << "-5" << 2 << false << "-5,00";
-    QTest::newRow("half rounds up") << "1,125" << 2 << false << "1,13";
-    QTest::newRow("held below half") << "2,675" << 2 << false << "2,67";
-    QTest::newRow("thousands point ends the number") << "1.234,56" << 2 << false << "1,23";
+    QTest::newRow("half rounds up") << "1,1250" << 2 << false << "1,13";
+    QTest::newRow("held below half") << "2,6750" << 2 << false << "2,67";
+    QTest::newRow("German thousands and cents") << "1.234,56" << 2 << false << "1234,56";
+    QTest::newRow("lone point before three digits groups") << "1.234" << 2 << false << "1234,00";
+    QTest::newRow("lone point before two digits") << "1234.56" << 2 << false << "1234,56";
+    QTest::newRow("lone comma before two digits") << "1234,56" << 2 << false << "1234,56";
+    QTest::newRow("English thousands and cents") << "1,234.56" << 2 << false << "1234,56";
+    QTest::newRow("broken group stays as typed") << "1.23.4" << 2 << false << "1.23.4";
+    QTest::newRow("broken group before cents stays") << "12.34,5" << 2 << false << "12.34,5";
     QTest::newRow("trailing dollar dropped") << "12$" << 2 << false << "12,00";
     QTest::newRow("leading dollar reads as zero") << "$12" << 2 << false << "0,00";
     QTest::newRow("no places rounds half up") << "2.5" << 0 << false << "3";
@@ -244,11 +270,6 @@ void TestEdits::leaveMessageNamesTheNextWindow() {
     QTRY_VERIFY(m_amount->hasFocus());
     QTest::keyClicks(m_amount, "12");
 
-    // Ctrl+V produces character 22 and never reaches the field.
-    QApplication::clipboard();
-    QTest::keyClick(m_amount, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_amount->text(), QStringLiteral("12"));
-
     // Insert shares its code with '-': dropped when negatives are off,
     // while Backspace and the arrows still edit.
     m_amount->m_bAllowNegative = false;
@@ -265,6 +286,131 @@ void TestEdits::leaveMessageNamesTheNextWindow() {
     QCOMPARE(message.wParam, reinterpret_cast<platform::WPARAM>(m_other));
     QCOMPARE(message.lParam, reinterpret_cast<platform::LPARAM>(m_amount));
     QCOMPARE(m_amount->text(), QStringLiteral("2,00"));
+}
+
+platform::Edit* TestEdits::field(const QString& name) const {
+    if (name == QLatin1String("date"))
+        return m_date;
+    return m_amount;
+}
+
+void TestEdits::pasteByContextMenu(platform::Edit* edit) {
+    // A right click through the window, as the windowing system delivers it,
+    // opens the field's menu; its "Einfügen" is then clicked.
+    const QPoint inField = edit->mapTo(m_dialog, edit->rect().center());
+    QTest::mouseClick(m_dialog->windowHandle(), Qt::RightButton, {}, inField);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(pasteText))
+            paste = action;
+    }
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void TestEdits::pasteGoesThroughTheFilter_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("kept");
+
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "menu"}) {
+        QTest::addRow("date, a date, %s", way) << "date" << way << "01.07.2006"
+                                               << "01.07.2006";
+        QTest::addRow("date, letters and slashes dropped, %s", way)
+            << "date" << way << "am 1/7/2006!"
+            << "172006!";
+        QTest::addRow("amount, German amount, %s", way) << "amount" << way << "1.234,56"
+                                                        << "1.234,56";
+        QTest::addRow("amount, an address keeps only what types, %s", way)
+            << "amount" << way << "https://example.org/?a=1"
+            << ".1";
+        QTest::addRow("amount, line breaks and tabs dropped, %s", way)
+            << "amount" << way << "12\n3\t4"
+            << "1234";
+    }
+}
+
+void TestEdits::pasteGoesThroughTheFilter() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, kept);
+    platform::Edit* edit = field(fieldName);
+    QApplication::clipboard()->setText(clipboard);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    if (way == QLatin1String("Ctrl+V"))
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    else if (way == QLatin1String("Shift+Insert"))
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    else
+        pasteByContextMenu(edit);
+    QCOMPARE(edit->text(), kept);
+}
+
+void TestEdits::controlASelectsAll() {
+    for (platform::Edit* edit :
+         {static_cast<platform::Edit*>(m_date), static_cast<platform::Edit*>(m_amount)}) {
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "1234");
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), QStringLiteral("1234"));
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+    }
+}
+
+void TestEdits::dropIsTakenOnlyWhenTheFilterTakesAll_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("link on the amount") << "amount"
+                                        << "https://www.elster.de/" << true << false;
+    QTest::newRow("link on the date") << "date"
+                                      << "https://www.elster.de/" << true << false;
+    QTest::newRow("link of digits only on the amount") << "amount"
+                                                       << "1234" << true << false;
+    QTest::newRow("amount on the amount") << "amount"
+                                          << "1.234,56" << false << true;
+    QTest::newRow("words on the amount") << "amount"
+                                         << "12 EUR" << false << false;
+    QTest::newRow("date on the date") << "date"
+                                      << "05.03.2006" << false << true;
+    QTest::newRow("slashed date on the date") << "date"
+                                              << "5/3/2006" << false << false;
+}
+
+void TestEdits::dropIsTakenOnlyWhenTheFilterTakesAll() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, dropped);
+    QFETCH(bool, link);
+    QFETCH(bool, taken);
+    platform::Edit* edit = field(fieldName);
+    QMimeData data;
+    data.setText(dropped);
+    if (link)
+        data.setUrls({QUrl(dropped)});
+
+    const QPoint at = edit->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(edit, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(edit, &move);
+    QCOMPARE(move.isAccepted(), taken);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(edit, &drop);
+    QCOMPARE(edit->text(), taken ? dropped : QString());
 }
 
 QTEST_MAIN(TestEdits)

@@ -19,6 +19,8 @@ private slots:
     void localizes();
     void readsWindowText_data();
     void readsWindowText();
+    void readsGermanAmounts_data();
+    void readsGermanAmounts();
     void hugeValuesAreWrittenWhole();
 };
 
@@ -87,10 +89,11 @@ void TestNumberFormat::readsWindowText_data() {
     QTest::newRow("letters") << "abc" << 2 << 0.0;
     QTest::newRow("trailing garbage") << "12abc" << 2 << 12.0;
     QTest::newRow("leading space") << " 7,25" << 2 << 7.25;
-    QTest::newRow("exact half rounds up") << "1,125" << 2 << 1.13;
-    QTest::newRow("held below half") << "2,675" << 2 << 2.67;
-    QTest::newRow("thousands point ends the number") << "1.234,56" << 2 << 1.23;
-    QTest::newRow("negative") << "-3,456" << 2 << -3.46;
+    QTest::newRow("exact half rounds up") << "1,1250" << 2 << 1.13;
+    QTest::newRow("held below half") << "2,6750" << 2 << 2.67;
+    QTest::newRow("a lone zero before three digits is no group") << "0,125" << 2 << 0.13;
+    QTest::newRow("negative") << "-3,4560" << 2 << -3.46;
+    QTest::newRow("negative with groups") << "-3.456,78" << 2 << -3456.78;
     QTest::newRow("exponent") << "1,5e3" << 2 << 1500.0;
     QTest::newRow("incomplete exponent is dropped") << "2e" << 2 << 2.0;
     QTest::newRow("dollar before the number") << "$12" << 2 << 0.0;
@@ -106,6 +109,43 @@ void TestNumberFormat::readsWindowText() {
     QFETCH(QString, text);
     QFETCH(int, decimals);
     QFETCH(double, value);
+    QCOMPARE(ReadWindowNumber(text.toStdString(), decimals), value);
+}
+
+void TestNumberFormat::readsGermanAmounts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("isAmount");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("German thousands and cents") << "1.234,56" << 2 << true << 1234.56;
+    QTest::newRow("lone point before three digits groups") << "1.234" << 2 << true << 1234.0;
+    QTest::newRow("lone comma before three digits groups") << "12,345" << 2 << true << 12345.0;
+    QTest::newRow("lone point before two digits is decimal") << "1234.56" << 2 << true << 1234.56;
+    QTest::newRow("lone comma before two digits is decimal") << "1234,56" << 2 << true << 1234.56;
+    QTest::newRow("English thousands and cents") << "1,234.56" << 2 << true << 1234.56;
+    QTest::newRow("repeated mark groups") << "1.234.567" << 2 << true << 1234567.0;
+    QTest::newRow("groups and cents, trailing text ignored")
+        << "12.345.678,9 EUR" << 2 << true << 12345678.9;
+    QTest::newRow("four digits before a lone mark is decimal")
+        << "1234.567" << 2 << true << 1234.57;
+    QTest::newRow("three places read three decimals") << "1.234" << 3 << true << 1.234;
+    QTest::newRow("no places group too") << "1.234" << 0 << true << 1234.0;
+    QTest::newRow("German 'no cents' dash") << "12,-" << 2 << true << 12.0;
+    QTest::newRow("group of two") << "1.23.4" << 2 << false << 0.0;
+    QTest::newRow("group of two before cents") << "12.34,5" << 2 << false << 0.0;
+    QTest::newRow("last of repeated groups short") << "1.234.56" << 2 << false << 0.0;
+    QTest::newRow("first group of four") << "1234.567,8" << 2 << false << 0.0;
+    QTest::newRow("mixed separators") << "1,234.567,8" << 2 << false << 0.0;
+}
+
+void TestNumberFormat::readsGermanAmounts() {
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, isAmount);
+    QFETCH(double, value);
+    const std::optional<double> amount = ReadWindowAmount(text.toStdString(), decimals);
+    QCOMPARE(amount.has_value(), isAmount);
     QCOMPARE(ReadWindowNumber(text.toStdString(), decimals), value);
 }
 
