@@ -90,19 +90,22 @@ std::string NormaliseDateText(const std::string& input, char separator, int toda
     StringArray tokens = first.m_aTokens;
 
     if (text.find(separator) == std::string::npos) {
-        // Digits typed without separators: DDMM, DDMMYY or DDMMYYYY.
+        // Digits typed without separators: DDMM, DDMMYY or DDMMYYYY. A single
+        // dot goes in as a character: inserting a one-letter C string takes the
+        // path for text that may lie inside the string itself, where GCC 12 at
+        // -O3 warns of an overlap that cannot happen (-Wrestrict).
         bool changed = true;
         switch (text.size()) {
         case 4:
-            text.insert(2, ".");
+            text.insert(2, 1, '.');
             break;
         case 6:
-            text.insert(2, ".");
+            text.insert(2, 1, '.');
             text.insert(5, ".20");
             break;
         case 8:
-            text.insert(2, ".");
-            text.insert(5, ".");
+            text.insert(2, 1, '.');
+            text.insert(5, 1, '.');
             break;
         default:
             changed = false;
