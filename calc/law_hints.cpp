@@ -28,8 +28,10 @@ std::string germanNumber(double value, Decimals kind) {
             decimals.pop_back();
     if (decimals == "00" && kind != Decimals::Two)
         decimals.clear();
+    // Each point goes in as a character: as a one-letter string, GCC 12 at -O3
+    // warns of an overlap that cannot happen (-Wrestrict).
     for (size_t i = whole.size(); i > 3; i -= 3)
-        whole.insert(i - 3, ".");
+        whole.insert(i - 3, 1, '.');
     return decimals.empty() ? whole : whole + "," + decimals;
 }
 

@@ -6,11 +6,18 @@ if(NORVALO_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings are errors in the project's own code (not in generated moc files,
-# which inherit only the flags below as well, and build clean with them).
+# The developers' builds (./test, scripts/build, scripts/fuzz) turn this on; a
+# user's or a packager's build shows the warnings and still builds.
+option(NORVALO_WERROR "Treat warnings in the project's own code as errors" OFF)
+
+# The warnings of the project's own code (its generated moc files build clean
+# with them as well).
 function(norvalo_target_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
-                                             -Wconversion -Wno-sign-conversion -Werror)
+                                             -Wconversion -Wno-sign-conversion)
+    if(NORVALO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # A static library of the project: norvalo_library(NAME SOURCES ... [QT]).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree, installs it into this machine
-# with dpkg, checks its fields and files, runs afaplan from PATH, and removes
-# the package again, also when a check fails. Needs root; skipped without, and
+# Builds the Debian package from the build tree, checks that its programs are
+# hardened, installs it into this machine with dpkg, checks its fields and
+# files, runs afaplan from PATH, and removes the package again, also when a
+# check fails. Needs root; skipped without, and
 # when a norvalo package is installed already (it would be replaced).
 # Usage: package_deb.sh CPACK BUILD-DIR VERSION APP-ID
 set -euo pipefail
@@ -48,6 +49,38 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$maintainer'"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version"
 [[ "$(dpkg-deb -f "$deb" Description)" == *"(AfA)"* ]] || fail "description"
+
+# Hardened as Debian builds its packages: every program position-independent,
+# every ELF file with full RELRO (read-only after relocation, bound at load
+# time) and the stack protector, and the C library calls fortified. Fortified,
+# the printf family is always called through its checking __*_chk form; the
+# memory and string functions only where the compiler knows the buffer's size,
+# so the package as a whole must use some __*_chk function, but a file need not.
+dpkg-deb -x "$deb" "$work/tree"
+elf_files=0
+fortified=0
+while IFS= read -r -d '' file; do
+    readelf -h "$file" >/dev/null 2>&1 || continue
+    elf_files=$((elf_files + 1))
+    name=${file#"$work/tree"}
+    headers=$(readelf -hlW "$file")
+    dynamic=$(readelf -dW "$file")
+    imports=$(readelf --dyn-syms -W "$file" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+    grep -q 'Type: *DYN' <<<"$headers" || fail "$name is not position-independent"
+    if grep -q 'INTERP' <<<"$headers"; then
+        grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$name is no PIE executable"
+    fi
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "$name has no RELRO"
+    grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$name is not bound at load time"
+    grep -qx '__stack_chk_fail' <<<"$imports" || fail "$name has no stack protector"
+    unfortified=$(grep -Ex 'v?(s|sn|f|d)?printf' <<<"$imports" | paste -sd ' ' || true)
+    [[ -z "$unfortified" ]] || fail "$name calls $unfortified unfortified"
+    if grep -Eqx '__[a-z0-9_]+_chk' <<<"$imports"; then
+        fortified=1
+    fi
+done < <(find "$work/tree" -type f -print0)
+((elf_files >= 3)) || fail "only $elf_files ELF files in the package"
+((fortified)) || fail "no program in the package calls a fortified function"
 
 installed=1
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; exit 1; }

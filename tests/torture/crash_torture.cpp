@@ -27,6 +27,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <poll.h>
 #include <random>
@@ -439,7 +440,8 @@ int main(int argc, char** argv) {
     const bool settingsOk = tortureSettings(dir, kills, random, settings);
     printFigures("settings file", settings);
 
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::error_code removeError;
+    std::filesystem::remove_all(dir, removeError);
     const bool allOk = tableOk && settingsOk;
     std::printf("%s\n", allOk ? "PASS" : "FAIL");
     return allOk ? 0 : 1;
