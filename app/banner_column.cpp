@@ -2,10 +2,10 @@
 
 #include "app/main_dialog.h"
 #include "media/banner_list.h"
+#include "media/banner_pictures.h"
 #include "media/dib.h"
-#include "media/jpeg_to_dib.h"
 #include "media/pic_static.h"
-#include "platform/file.h"
+#include "platform/regular_file.h"
 #include "text/system_info.h"
 
 #include <QDesktopServices>
@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <new>
+#include <optional>
 
 StringArray g_astrBanners;
 int g_nBannerIndex = 0;
@@ -21,6 +22,8 @@ QPoint g_ptLastMouse;
 namespace {
 
 constexpr int kFirstBannerDelayMs = 3000;
+// A banner list is a few lines; a larger file is not one.
+constexpr uint64_t kMaxBannerListBytes = 16u << 20;
 
 // A display time as a timer takes it: a negative one wraps to the longest.
 int timerInterval(long displayTime) {
@@ -34,17 +37,11 @@ void LoadBannerList(CRERIvodizozid* pDlg) {
     if (!FileExists(path.c_str()))
         return;
     try {
-        platform::CFile file;
-        if (!file.Open(path.c_str(), platform::CFile::modeRead))
+        const std::optional<std::string> bytes =
+            platform::ReadRegularFile(path.c_str(), kMaxBannerListBytes);
+        if (!bytes)
             return;
-        const uint64_t length = file.GetLength();
-        if (length >= UINT_MAX)
-            return;
-        std::string bytes(static_cast<size_t>(length), '\0');
-        bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(length)));
-        ParseBannerList(bytes, g_astrBanners);
-    } catch (const platform::CFileException&) {
-        return;
+        ParseBannerList(*bytes, g_astrBanners);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -64,12 +61,15 @@ void ShowNextBanner(CRERIvodizozid* pDlg) {
     AddTrailingBackslash(path);
     path += banner.picture;
     if (FileExists(path.c_str())) {
-        CPicStatic* picture = pDlg->m_picBanner;
-        picture->SetBitmap(nullptr);
-        if (HGLOBAL hDIB = JpegFileToDIB(path.c_str()))
-            picture->SetBitmap(new _TDIB(hDIB));
-        picture->m_strURL = QString::fromUtf8(banner.url);
-        pDlg->m_strBannerToolTip = QString::fromUtf8(banner.toolTip);
+        // Anything but a regular file counts as missing: a FIFO would never answer.
+        const BannerPictureFile picture = pDlg->m_bannerPictures.Picture(path);
+        if (picture.regularFile) {
+            CPicStatic* shown = pDlg->m_picBanner;
+            shown->SetBitmap(picture.hDIB ? new _TDIB(picture.hDIB) : nullptr);
+            shown->m_strURL = QString::fromUtf8(banner.url);
+            pDlg->m_strBannerToolTip = QString::fromUtf8(banner.toolTip);
+            pDlg->followBannerToolTip();
+        }
     }
     if (count == 1)
         return;

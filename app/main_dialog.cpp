@@ -32,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -40,6 +41,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +112,9 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
     m_hAssetDb = m_readAhead.assetDb;
     g_hVatDb = m_readAhead.vatDb;
     setMouseTracking(true); // the banner's cursor follows every mouse move
+    // Hover moves reach the window also over its controls: the pointer may
+    // leave the banner straight onto one, which must not keep the hand cursor.
+    setAttribute(Qt::WA_Hover);
     m_bannerTimer.setSingleShot(true);
     connect(&m_bannerTimer, &QTimer::timeout, this, [this] { OnTimer(kBannerTimer); });
 }
@@ -220,11 +227,20 @@ void CRERIvodizozid::setUpLinks() {
     m_linkAdvert->SetCaption("www.elster.de");
     m_linkAdvert->SetURL("https://www.elster.de/");
     m_linkAdvert->SetToolTipText("www.elster.de");
-    // The program's own description, shipped beside it.
-    const std::string readme = "file://" + m_paths.programDir + "README.md";
+    // The program's own description, shipped beside it, as a file address
+    // whose folder may hold any character.
+    const QByteArray readme =
+        QUrl::fromLocalFile(QFile::decodeName((m_paths.programDir + "README.md").c_str()))
+            .toEncoded();
     m_linkMaker->SetCaption("Beschreibung");
-    m_linkMaker->SetURL(readme.c_str());
+    m_linkMaker->SetURL(readme.constData());
     m_linkMaker->SetToolTipText("Norvalo: Beschreibung des Programms");
+    m_linkMaker->SetTransparentBackground(); // it stands on the group box's own colour
+    // A caption taller than its place in the template would lose its
+    // descenders and the bottom of its focus box: such a link grows downwards,
+    // into the space the template leaves below it.
+    for (ZEVAZAvedOvur* link : {m_linkPartner, m_linkAdvert, m_linkMaker})
+        link->resize(link->width(), std::max(link->height(), link->sizeHint().height()));
 }
 
 void CRERIvodizozid::setUpBannerColumn() {
@@ -251,10 +267,27 @@ bool CRERIvodizozid::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (m_rcBanner.contains(help->pos()) && !m_strBannerToolTip.isEmpty()) {
             QToolTip::showText(help->globalPos(), m_strBannerToolTip, this, m_rcBanner);
+            m_strShownToolTip = m_strBannerToolTip;
             return true;
         }
     }
+    if (event->type() == QEvent::HoverMove) {
+        g_ptLastMouse = static_cast<QHoverEvent*>(event)->position().toPoint();
+        OnSetCursor();
+    }
     return QDialog::event(event);
+}
+
+void CRERIvodizozid::followBannerToolTip() {
+    if (!QToolTip::isVisible() || QToolTip::text() != m_strShownToolTip ||
+        !m_rcBanner.contains(g_ptLastMouse))
+        return;
+    if (m_strBannerToolTip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(mapToGlobal(g_ptLastMouse), m_strBannerToolTip, this, m_rcBanner);
+    m_strShownToolTip = m_strBannerToolTip;
 }
 
 void CRERIvodizozid::mouseMoveEvent(QMouseEvent* event) {
@@ -274,6 +307,14 @@ void CRERIvodizozid::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
         OpenBannerAddress(m_picBanner->m_strURL);
     QDialog::mousePressEvent(event);
+}
+
+void CRERIvodizozid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first press of a double click has opened the address; by default
+    // the double click would count as one more press.
+    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
+        return;
+    QDialog::mouseDoubleClickEvent(event);
 }
 
 void CRERIvodizozid::createTreeList() {

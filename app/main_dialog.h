@@ -5,6 +5,7 @@
 #include "calc/evaluation.h"
 #include "calc/schedule.h"
 #include "data/table_locations.h"
+#include "media/banner_pictures.h"
 #include "platform/messages.h"
 
 #include <QDialog>
@@ -69,6 +70,7 @@ protected:
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
@@ -104,6 +106,8 @@ private:
     void setUpBannerColumn();
     void OnTimer(int nIDEvent);
     void OnSetCursor();
+    // A banner tooltip that is showing takes the text of the banner shown now.
+    void followBannerToolTip();
 
     Paths m_paths;
     TableLocations m_tables;
@@ -133,6 +137,8 @@ private:
     QRect m_rcBanner;              // the banner picture, in client coordinates
     bool m_bBannerToolTip = false; // the tooltip over the picture is set up
     QString m_strBannerToolTip;
+    QString m_strShownToolTip; // the banner tooltip last put on screen
+    BannerPictures m_bannerPictures;
     QTimer m_bannerTimer; // timer 2: the next banner
     ScheduleListView m_scheduleView{nullptr};
     LawHintLine* m_lawHints = nullptr;

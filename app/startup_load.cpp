@@ -1,7 +1,7 @@
 #include "app/startup_load.h"
 
+#include "media/banner_pictures.h"
 #include "media/dib.h"
-#include "media/jpeg_to_dib.h"
 #include "recordstore/kalmir_dll.h"
 
 namespace {
@@ -16,7 +16,7 @@ StartupLoad ReadStartupData(const TableLocations& tables, const std::string& fir
     }
     load.assetList = ReadDbComboBinding(load.assetDb, 1, true, -1, nullptr);
     load.vatList = ReadDbComboBinding(load.vatDb, 1, true, -1, nullptr);
-    if (HGLOBAL hDIB = JpegFileToDIB(firstBannerPath.c_str()))
+    if (HGLOBAL hDIB = ReadBannerPicture(firstBannerPath).hDIB)
         load.firstBanner = std::make_unique<_TDIB>(hDIB);
     return load;
 }

@@ -16,6 +16,9 @@ struct BannerEntry {
     std::string toolTip;
 };
 
+// A tooltip shows at most this many characters of its field.
+constexpr size_t kMaxBannerToolTip = 300;
+
 // A banner line has at least this many fields; shorter lines are ignored.
 constexpr size_t kBannerFields = 7;
 
@@ -23,9 +26,10 @@ constexpr size_t kBannerFields = 7;
 StringArray SplitBannerLine(const std::string& line);
 
 // Appends every banner line of the file's bytes to `banners`, whole and in
-// file order. The text ends at its first zero byte; carriage returns are
-// dropped wherever they stand.
+// file order, as UTF-8: a line that is not UTF-8 is read as Latin-1. The text
+// ends at its first zero byte; carriage returns are dropped wherever they stand.
 void ParseBannerList(std::string_view bytes, StringArray& banners);
 
-// The fields of a line that ParseBannerList accepted.
+// The fields of a line that ParseBannerList accepted; the tooltip cut to
+// kMaxBannerToolTip characters.
 BannerEntry BannerEntryOf(const std::string& line);

@@ -1,10 +1,9 @@
 #include "media/link_ctrl.h"
 
-#include "media/browser_path.h"
 #include "platform/control_id.h"
 #include "platform/modifier_keys.h"
+#include "platform/open_web_address.h"
 
-#include <QDesktopServices>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -12,11 +11,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
-#include <QProcess>
-#include <QStyle>
 #include <QStyleHints>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <QUrl>
 
@@ -98,6 +95,19 @@ QString ZEVAZAvedOvur::target() const {
     return m_strURL.isEmpty() ? m_strCaption : m_strURL;
 }
 
+QSize ZEVAZAvedOvur::sizeHint() const {
+    // The far edge of m_rcLink as painting computes it, plus that pixel.
+    const QFontMetrics metrics(font());
+    const int outside = 2 * kEdge + kEdge / 2;
+    return {metrics.horizontalAdvance(m_strCaption) + outside, metrics.height() + outside};
+}
+
+void ZEVAZAvedOvur::SetTransparentBackground() {
+    m_crBackground = Qt::transparent;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
 platform::LRESULT ZEVAZAvedOvur::Notify(unsigned code, platform::LPARAM lValue) {
     QWidget* parent = parentWidget();
     if (!parent)
@@ -157,11 +167,12 @@ void ZEVAZAvedOvur::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(kEdge, kEdge, qMax(width, this->width()), height),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strCaption);
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = m_rcLink;
-        option.backgroundColor = m_crBackground;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // A dotted frame around the caption, however the focus came: styles
+        // that draw focus only after keyboard navigation would hide it after
+        // a click, and some fill the frame over the caption.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_rcLink.adjusted(0, 0, -1, -1));
     }
 }
 
@@ -308,14 +319,11 @@ void ZEVAZAvedOvur::changeEvent(QEvent* event) {
 void ZEVAZAvedOvur::Launch() {
     if (Notify(LINKN_OPEN, 1) == 0)
         return;
-    setFlags(LINKF_VISITED, true);
-    update();
-    // The address is the browser's one argument, never part of a command line.
-    const QString address = target();
-    const std::string browser = UnquotedPath(GetBrowserPath());
-    // Without a registered browser that starts, the desktop's opener takes it.
-    if (browser.empty() || !QProcess::startDetached(QString::fromStdString(browser), {address}))
-        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    // Only a link that something opened counts as visited.
+    if (platform::OpenWebAddress(target())) {
+        setFlags(LINKF_VISITED, true);
+        update();
+    }
 }
 
 void ZEVAZAvedOvur::StartDrag() {

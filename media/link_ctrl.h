@@ -84,6 +84,13 @@ public:
     // The address opening and dragging use: the URL, or the caption without one.
     QString target() const;
 
+    // Room for the caption with its edges and focus box.
+    QSize sizeHint() const override;
+
+    // Lets the parent's background show instead of m_crBackground: for a
+    // link on a group box or another surface of its own colour.
+    void SetTransparentBackground();
+
     QColor m_crBackground;
     QColor m_crLink;
     QColor m_crDisabled;

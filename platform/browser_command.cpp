@@ -1,9 +1,12 @@
 #include "platform/browser_command.h"
 
+#include "platform/regular_file.h"
+
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTextStream>
+
+#include <optional>
 
 namespace platform {
 
@@ -11,16 +14,19 @@ namespace {
 
 const QString kHttpHandler = QStringLiteral("x-scheme-handler/http");
 
-// The value of `key` in `section` of a desktop-entry style file, or a null string.
+// Desktop entries and mimeapps.list files are a few kilobytes.
+constexpr uint64_t kMaxEntryFileBytes = 1u << 20;
+
+// The value of `key` in `section` of a desktop-entry style file, or a null
+// string. Only a regular file is read: a FIFO in its place must not hang.
 QString keyValue(const QString& path, const QString& section, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::optional<std::string> bytes =
+        ReadRegularFile(QFile::encodeName(path).constData(), kMaxEntryFileBytes);
+    if (!bytes)
         return {};
-    QTextStream in(&file);
     bool inSection = false;
-    QString line;
-    while (in.readLineInto(&line)) {
-        line = line.trimmed();
+    for (const QString& text : QString::fromStdString(*bytes).split(QLatin1Char('\n'))) {
+        const QString line = text.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
             continue;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestStartupLoad : public QObject {
     Q_OBJECT
 private slots:
@@ -61,6 +63,7 @@ void TestStartupLoad::readsWhatIsThere_data() {
     QTest::newRow("everything shipped") << true << QByteArray() << true;
     QTest::newRow("empty program directory") << false << QByteArray("-") << false;
     QTest::newRow("banner is no picture") << true << QByteArray("kein JPEG") << false;
+    QTest::newRow("banner is a FIFO nobody writes to") << true << QByteArray("fifo") << false;
 }
 
 void TestStartupLoad::readsWhatIsThere() {
@@ -78,6 +81,8 @@ void TestStartupLoad::readsWhatIsThere() {
     const QString bannerPath = dir.filePath(QStringLiteral("berechnung1.dat"));
     if (banner.isEmpty()) {
         QVERIFY(QFile::copy(shipped + "berechnung1.dat", bannerPath));
+    } else if (banner == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(bannerPath).constData(), 0600) == 0);
     } else if (banner != "-") {
         QFile file(bannerPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -98,6 +103,10 @@ void TestStartupLoad::readsWhatIsThere() {
         const QImage picture(bannerPath, "JPEG");
         QCOMPARE(load.firstBanner->m_nWidth, picture.width());
         QCOMPARE(load.firstBanner->m_nHeight, picture.height());
+    }
+    if (banner.isEmpty()) { // the shipped picture has the column's size
+        QCOMPARE(load.firstBanner->m_nWidth, 79);
+        QCOMPARE(load.firstBanner->m_nHeight, 550);
     }
     g_kalmirDll.KALMIR_CloseDB(load.assetDb);
     g_kalmirDll.KALMIR_CloseDB(load.vatDb);

@@ -2,6 +2,8 @@
 // through the banner list, the click on the picture and the cursor over it.
 #include "app/banner_column.h"
 #include "app/main_dialog.h"
+#include "media/banner_list.h"
+#include "media/link_ctrl.h"
 #include "media/pic_static.h"
 #include "platform/control_id.h"
 #include "res/main_dialog_template.h"
@@ -12,9 +14,16 @@
 #include "opened_urls.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -24,6 +33,13 @@ Bytes plainPicture(uint8_t red, uint8_t green, uint8_t blue) {
     for (int i = 0; i < 8 * 8; ++i)
         samples.insert(samples.end(), {red, green, blue});
     return EncodeJpeg(8, 8, 3, samples);
+}
+
+// The processor time this thread has used, in milliseconds.
+qint64 threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -42,19 +58,33 @@ private slots:
     void clickOpensOnlyWebAddresses();
     void handCursorOverThePicture();
     void toolTipNamesTheBannerShown();
+    void showingToolTipFollowsTheBanner();
+    void doubleClickOpensOnce();
+    void noControlKeepsTheHandCursor();
+    void hostileListsKeepTheWindowResponsive_data();
+    void hostileListsKeepTheWindowResponsive();
+    void descriptionIsAFileAddress();
 
 private:
     void writeList(const QByteArray& text);
-    void start();
+    void start(const QString& programDir = {});
+    QString toolTipOver(const QPoint& pos);
     QUrl shownUrl() const { return QUrl(m_picture->m_strURL); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CRERIvodizozid> m_window;
     CPicStatic* m_picture = nullptr;
     OpenedUrls m_opened;
+    std::unique_ptr<QTemporaryDir> m_xdg;
 };
 
 void TestBannerColumn::init() {
+    // No browser registered: links fall back to the desktop's opener, which
+    // the test stands in for.
+    m_xdg = std::make_unique<QTemporaryDir>();
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+        qputenv(name, m_xdg->filePath(QString::fromLatin1(name)).toUtf8());
     g_astrBanners.clear();
     g_nBannerIndex = 0;
     m_opened.urls.clear();
@@ -78,10 +108,11 @@ void TestBannerColumn::writeList(const QByteArray& text) {
     WriteTestFile(*m_dir, "banner1.txt", Bytes(text.begin(), text.end()));
 }
 
-void TestBannerColumn::start() {
+void TestBannerColumn::start(const QString& programDir) {
+    const QString dir = programDir.isEmpty() ? m_dir->path() : programDir;
     m_window = std::make_unique<CRERIvodizozid>(
         nullptr,
-        CRERIvodizozid::Paths{(m_dir->path() + QLatin1Char('/')).toStdString(),
+        CRERIvodizozid::Paths{QFile::encodeName(dir + QLatin1Char('/')).toStdString(),
                               m_dir->filePath(QStringLiteral("norvalo.INI")).toStdString()});
     m_picture = qobject_cast<CPicStatic*>(platform::findControl(m_window.get(), IDC_BANNER));
     m_window->show();
@@ -187,15 +218,16 @@ void TestBannerColumn::handCursorOverThePicture() {
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 
+QString TestBannerColumn::toolTipOver(const QPoint& pos) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, pos, m_window->mapToGlobal(pos));
+    QCoreApplication::sendEvent(m_window.get(), &help);
+    return QToolTip::text();
+}
+
 void TestBannerColumn::toolTipNamesTheBannerShown() {
     writeList("Eins;rot.jpg;https://eins.example/;60000;x;Erster Banner;\n");
     start();
-    const auto toolTipOver = [this](const QPoint& pos) {
-        QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, pos, m_window->mapToGlobal(pos));
-        QCoreApplication::sendEvent(m_window.get(), &help);
-        return QToolTip::text();
-    };
     const QPoint centre = m_picture->geometry().center();
     QCOMPARE(toolTipOver(centre), QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen"));
     QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
@@ -206,6 +238,177 @@ void TestBannerColumn::toolTipNamesTheBannerShown() {
     QCoreApplication::sendEvent(m_window.get(), &help);
     QVERIFY(!help.isAccepted());
     QToolTip::hideText();
+}
+
+void TestBannerColumn::showingToolTipFollowsTheBanner() {
+    writeList("Eins;rot.jpg;https://eins.example/;300;x;Erster Banner;\n"
+              "Zwei;gruen.jpg;https://zwei.example/;300;x;Zweiter Banner;\n");
+    start();
+    const QPoint centre = m_picture->geometry().center();
+    QTest::mouseMove(m_window.get(), centre);
+    QCOMPARE(toolTipOver(centre), QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen"));
+    QVERIFY(QToolTip::isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Erster Banner"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://zwei.example/")), 2000);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Zweiter Banner"));
+    QToolTip::hideText();
+}
+
+void TestBannerColumn::doubleClickOpensOnce() {
+    start();
+    const QPoint centre = m_picture->geometry().center();
+    // Through the window, as the window system delivers it: press, release,
+    // press, double click, release.
+    QWindow* window = m_window->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+    QCOMPARE(m_opened.urls.size(), 1);
+    QCOMPARE(m_opened.urls.back().host(), QStringLiteral("www.bundesfinanzministerium.de"));
+}
+
+void TestBannerColumn::noControlKeepsTheHandCursor() {
+    start();
+    const QPoint banner = m_picture->geometry().center();
+    int controls = 0;
+    for (QWidget* control : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QPoint target = control->geometry().center();
+        QWidget* under = m_window->childAt(target);
+        if (!control->isVisible() || control == m_picture || !under ||
+            under->cursor().shape() == Qt::PointingHandCursor) // the links' own hand
+            continue;
+        const Qt::CursorShape own = under->cursor().shape();
+        // Straight from the banner onto the control, crossing no background,
+        // as the window system reports the pointer.
+        QTest::mouseMove(m_window->windowHandle(), banner + QPoint(1, 1));
+        QTest::mouseMove(m_window->windowHandle(), banner);
+        QCOMPARE(m_window->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(m_window->windowHandle(), target);
+        QVERIFY2(under->cursor().shape() == own,
+                 qPrintable(QString::fromLatin1(under->metaObject()->className()) + " at " +
+                            QString::number(target.x()) + "," + QString::number(target.y())));
+        ++controls;
+    }
+    QVERIFY(controls > 10); // the tree, the lists, the fields and the buttons
+}
+
+void TestBannerColumn::hostileListsKeepTheWindowResponsive_data() {
+    QTest::addColumn<QString>("hostile");    // what the first banner's picture is
+    QTest::addColumn<QByteArray>("toolTip"); // field 5 of that banner
+    QTest::addColumn<bool>("shown");         // its address and tooltip are taken
+    QTest::addColumn<QString>("shownToolTip");
+    QTest::newRow("a picture that is a FIFO") << "fifo" << QByteArray("Fifo") << false << "";
+    QTest::newRow("a JPEG that claims 26000 x 26000")
+        << "bomb" << QByteArray("Bombe") << true << "Bombe";
+    QTest::newRow("a 1 MB tooltip") << "plain" << QByteArray(1 << 20, 'x') << true
+                                    << QString(int(kMaxBannerToolTip), QLatin1Char('x'));
+    QTest::newRow("a list in Latin-1") << "plain"
+                                       << QByteArray("Gr\xfc\xdf"
+                                                     "e aus M\xfc"
+                                                     "nchen")
+                                       << true << QString::fromUtf8("Grüße aus München");
+    QTest::newRow("the list itself is a FIFO") << "list" << QByteArray() << false << "";
+}
+
+void TestBannerColumn::hostileListsKeepTheWindowResponsive() {
+    QFETCH(QString, hostile);
+    QFETCH(QByteArray, toolTip);
+    QFETCH(bool, shown);
+    QFETCH(QString, shownToolTip);
+    const std::string picture = m_dir->filePath(QStringLiteral("hostile.jpg")).toStdString();
+    if (hostile == "fifo") {
+        QVERIFY(::mkfifo(picture.c_str(), 0600) == 0);
+    } else {
+        Bytes jpeg = plainPicture(0, 0, 255);
+        if (hostile == "bomb")
+            PatchJpegSize(jpeg, 26000, 26000);
+        WriteTestFile(*m_dir, "hostile.jpg", jpeg);
+    }
+    if (hostile == "list") {
+        const QString list = m_dir->filePath(QStringLiteral("banner1.txt"));
+        QVERIFY(::mkfifo(QFile::encodeName(list).constData(), 0600) == 0);
+    } else {
+        writeList("Feindlich;hostile.jpg;https://feindlich.example/;50;x;" + toolTip + ";\n" +
+                  "Rot;rot.jpg;https://rot.example/;50;x;Rot;\n");
+    }
+
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    // The longest time between two ticks of a 10 ms timer, on the clock and
+    // in the time this thread worked: the machine may be busy with others,
+    // so the clock gets room for that; the work the window did may not.
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    qint64 lastWork = threadCpuMs();
+    qint64 longestWork = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+        longestWork = std::max(longestWork, threadCpuMs() - lastWork);
+        lastWork = threadCpuMs();
+    });
+    ticker.start(10);
+    // Over the first step at 3000 ms and a few rounds after it, with the
+    // tooltip asked for after every step.
+    QSet<QString> hostsShown;
+    QString hostileToolTip;
+    QUrl last = shownUrl();
+    const QPoint centre = m_picture->geometry().center();
+    while (clock.elapsed() < 3600) {
+        QTest::qWait(5);
+        if (shownUrl() == last)
+            continue;
+        last = shownUrl();
+        const QString text = toolTipOver(centre);
+        hostsShown << last.host();
+        if (last.host() == QStringLiteral("feindlich.example")) {
+            hostileToolTip = text;
+            QCOMPARE(m_picture->m_pBitmap != nullptr, hostile == "plain");
+        }
+    }
+    ticker.stop();
+    QToolTip::hideText();
+    QVERIFY2(longestWork < 100, qPrintable(QString::number(longestWork) + " ms of work"));
+    QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap) + " ms"));
+    QCOMPARE(hostsShown.contains(QStringLiteral("feindlich.example")), shown);
+    QCOMPARE(hostileToolTip, shownToolTip);
+    // The rotation goes on past the hostile banner; without a list there is none.
+    QCOMPARE(hostsShown.contains(QStringLiteral("rot.example")), hostile != "list");
+}
+
+void TestBannerColumn::descriptionIsAFileAddress() {
+    const QString programDir = m_dir->filePath(QStringLiteral("Norvalo #2 100% fertig?"));
+    QVERIFY(QDir().mkpath(programDir));
+    QVERIFY(QFile::copy(m_dir->filePath(QStringLiteral("berechnung1.dat")),
+                        programDir + QStringLiteral("/berechnung1.dat")));
+    start(programDir);
+    auto* link =
+        qobject_cast<ZEVAZAvedOvur*>(platform::findControl(m_window.get(), IDC_LINK_MAKER));
+    QVERIFY(link);
+    const QUrl address(link->m_strURL, QUrl::StrictMode);
+    QVERIFY(address.isValid());
+    QCOMPARE(address.toLocalFile(), programDir + QStringLiteral("/README.md"));
+    QVERIFY(link->m_strURL.contains(QStringLiteral("%23")));
+    QVERIFY(link->m_strURL.contains(QStringLiteral("%25")));
+    // A click hands the same address to the desktop.
+    link->repaint();
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->m_rcLink.center());
+    QCOMPARE(m_opened.urls, QList<QUrl>{address});
+    // The caption with its focus box fits the control.
+    QVERIFY(link->hasFocus());
+    QVERIFY2(link->rect().contains(link->m_rcLink),
+             qPrintable(QStringLiteral("%1 high, caption box to %2")
+                            .arg(link->height())
+                            .arg(link->m_rcLink.bottom())));
+    // Beside the caption the group box it stands on shows, not a box of its own.
+    const QPoint beside(link->width() - 1, link->height() / 2);
+    QVERIFY(!link->m_rcLink.contains(beside));
+    const QImage window = m_window->grab().toImage();
+    const QPoint inLink = link->mapTo(m_window.get(), beside);
+    QCOMPARE(QColor(window.pixel(inLink)), QColor(window.pixel(inLink + QPoint(2, 0))));
 }
 
 QTEST_MAIN(TestBannerColumn)

@@ -43,6 +43,15 @@ void TestBannerList::acceptedLines_data() {
     QTest::newRow("no line feed at the end")
         << QByteArray("1;2;3;4;5;6;7") << StringArray{"1;2;3;4;5;6;7"};
     QTest::newRow("empty file") << QByteArray() << StringArray{};
+    QTest::newRow("UTF-8 stays as it is")
+        << QByteArray("a;b.jpg;u;1;e;Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac;\n")
+        << StringArray{"a;b.jpg;u;1;e;Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac;"};
+    QTest::newRow("a Latin-1 line is read as Latin-1")
+        << QByteArray("a;b.jpg;u;1;e;Gr\xfc\xdf" "e;\n")
+        << StringArray{"a;b.jpg;u;1;e;Gr\xc3\xbc\xc3\x9f" "e;"};
+    QTest::newRow("each line on its own")
+        << QByteArray("a;b.jpg;u;1;e;\xc3\xa4;\nc;d.jpg;u;1;e;\xe4;\n")
+        << StringArray{"a;b.jpg;u;1;e;\xc3\xa4;", "c;d.jpg;u;1;e;\xc3\xa4;"};
 }
 
 void TestBannerList::acceptedLines() {
@@ -69,6 +78,12 @@ void TestBannerList::fields_data() {
                       "Leerzeichen ; z ")
         << "bild eins.jpg"
         << "https://www.elster.de/" << 700 << "Tipp mit Leerzeichen";
+    QTest::newRow("a long tooltip is cut")
+        << ("n;b.jpg;u;1;e;" + QByteArray(1 << 20, 'x') + ";") << "b.jpg"
+        << "u" << 1 << QString(int(kMaxBannerToolTip), QLatin1Char('x'));
+    QTest::newRow("cut between whole characters")
+        << ("n;b.jpg;u;1;e;" + QString(400, QChar(0x20ac)).toUtf8() + ";") << "b.jpg"
+        << "u" << 1 << QString(int(kMaxBannerToolTip), QChar(0x20ac));
     QTest::newRow("tabs inside a field stay") << QByteArray("n;\tb.jpg;u;1;e;t;") << "\tb.jpg"
                                               << "u" << 1 << "t";
 }
@@ -79,11 +94,11 @@ void TestBannerList::fields() {
     ParseBannerList(line.toStdString(), list);
     QCOMPARE(list.size(), size_t(1));
     const BannerEntry entry = BannerEntryOf(list[0]);
-    QTEST(QString::fromStdString(entry.picture), "picture");
+    QTEST(QString::fromUtf8(entry.picture), "picture");
     QTEST(QString::fromStdString(entry.url), "url");
     QFETCH(int, displayTime);
     QCOMPARE(entry.displayTime, long(displayTime));
-    QTEST(QString::fromStdString(entry.toolTip), "toolTip");
+    QTEST(QString::fromUtf8(entry.toolTip), "toolTip");
 }
 
 void TestBannerList::displayTimeLikeAtol_data() {

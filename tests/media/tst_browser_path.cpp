@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestBrowserPath : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +19,7 @@ private slots:
     void registeredCommand();
     void userListComesBeforeSystemList();
     void nothingRegistered();
+    void fifoInPlaceOfAFileIsSkipped();
 
 private:
     void write(const QString& relative, const QByteArray& text);
@@ -117,6 +120,22 @@ void TestBrowserPath::nothingRegistered() {
           "[Default Applications]\nx-scheme-handler/https=web.desktop\n");
     write(QStringLiteral("data/applications/web.desktop"), "[Desktop Entry]\nExec=/usr/bin/web\n");
     QCOMPARE(GetBrowserPath(), std::string());
+}
+
+void TestBrowserPath::fifoInPlaceOfAFileIsSkipped() {
+    // Nobody writes to these: opening them for reading would wait for ever.
+    QVERIFY(
+        ::mkfifo(
+            QFile::encodeName(m_dir->filePath(QStringLiteral("config/mimeapps.list"))).constData(),
+            0600) == 0);
+    write(QStringLiteral("sysconfig/mimeapps.list"),
+          "[Default Applications]\nx-scheme-handler/http=fifo.desktop;web.desktop\n");
+    QVERIFY(::mkfifo(QFile::encodeName(
+                         m_dir->filePath(QStringLiteral("data/applications/fifo.desktop"))),
+                     0600) == 0);
+    write(QStringLiteral("data/applications/web.desktop"),
+          "[Desktop Entry]\nExec=/usr/bin/web %u\n");
+    QCOMPARE(GetBrowserPath(), std::string("/usr/bin/web"));
 }
 
 QTEST_GUILESS_MAIN(TestBrowserPath)

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kLinkId = 2000;
 const char* const kUrl = "https://www.elster.de/";
+// An address a shell would take apart.
+const char* const kAddress = "https://www.elster.de/?a=1;b=$HOME&c='2'";
 
 // The link's parent: records every notification and answers as told.
 class LinkParent : public QWidget, public platform::MessageTarget {
@@ -92,15 +94,23 @@ private slots:
     void recordNamesLinkAndModifierKeys();
     void enterHoverLeave();
     void openingStartsRegisteredBrowserWithTheAddress();
+    void execLineOfTheHandler_data();
+    void execLineOfTheHandler();
+    void nothingStartedIsNotVisited();
     void withoutBrowserTheDesktopOpensIt();
     void emptyUrlOpensTheCaption();
     void draggedData();
     void toolTipShowsItsText();
+    void clickShowsTheFocusRectangle();
 
 private:
     QPoint onCaption() const { return m_link->m_rcLink.center(); }
     QPoint offCaption() const { return QPoint(m_link->m_rcLink.right() + 20, 8); }
     bool shows(const QColor& colour);
+    QString browserLog() const { return m_dir->filePath(QStringLiteral("browser.log")); }
+    QString writeRecordingBrowser();
+    void registerBrowser(const QByteArray& execLine);
+    QByteArray recordedArguments() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LinkParent> m_parent;
@@ -295,17 +305,19 @@ void TestLinkCtrl::enterHoverLeave() {
     QCOMPARE(m_parent->count(LINKN_HOVER), 1);
 }
 
-void TestLinkCtrl::openingStartsRegisteredBrowserWithTheAddress() {
-    // A browser that writes down its arguments.
-    const QString log = m_dir->filePath(QStringLiteral("browser.log"));
+QString TestLinkCtrl::writeRecordingBrowser() {
+    // A browser that writes down each of its arguments in brackets.
     QDir(m_dir->path()).mkpath(QStringLiteral("web browser"));
     const QString script = m_dir->filePath(QStringLiteral("web browser/browse"));
-    {
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> \"" + log.toUtf8() + "\"\n");
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-    }
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!/bin/sh\nprintf '[%s]' \"$@\" >> \"" + browserLog().toUtf8() + "\"\n");
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    return script;
+}
+
+void TestLinkCtrl::registerBrowser(const QByteArray& execLine) {
     QDir(m_dir->path()).mkpath(QStringLiteral("config"));
     QDir(m_dir->path()).mkpath(QStringLiteral("data/applications"));
     QFile list(m_dir->filePath(QStringLiteral("config/mimeapps.list")));
@@ -314,21 +326,95 @@ void TestLinkCtrl::openingStartsRegisteredBrowserWithTheAddress() {
     list.close();
     QFile entry(m_dir->filePath(QStringLiteral("data/applications/test-web.desktop")));
     QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nExec=\"" + script.toUtf8() + "\" %u\n");
-    entry.close();
+    entry.write("[Desktop Entry]\nType=Application\nExec=" + execLine + "\n");
+}
+
+QByteArray TestLinkCtrl::recordedArguments() const {
+    QFile file(browserLog());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestLinkCtrl::openingStartsRegisteredBrowserWithTheAddress() {
+    const QString script = writeRecordingBrowser();
+    QVERIFY(!script.isEmpty());
+    registerBrowser("\"" + script.toUtf8() + "\" %u");
 
     // An address that a shell would take apart: it arrives as one argument.
     m_link->SetURL("https://www.elster.de/?a=1;touch${IFS}x&b='2'");
     m_parent->answers[LINKN_OPEN] = 1;
     QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());
     QVERIFY(m_link->m_dwFlags & LINKF_VISITED);
-    const auto recorded = [&log] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    QTRY_COMPARE(recorded(), QByteArray("1|https://www.elster.de/?a=1;touch${IFS}x&b='2'|"));
+    QTRY_COMPARE(recordedArguments(),
+                 QByteArray("[https://www.elster.de/?a=1;touch${IFS}x&b='2']"));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x")))); // no shell ran
     QVERIFY(shows(m_link->m_crVisited));
+}
+
+void TestLinkCtrl::execLineOfTheHandler_data() {
+    // {browser} stands for the quoted path of the recording browser. An empty result
+    // means the handler could not be started and the desktop's opener got the
+    // address.
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QByteArray>("arguments");
+    const QByteArray a = kAddress;
+    QTest::newRow("launcher with options and markers around the address")
+        << QByteArray("{browser} run --branch=stable org.example.Web @@u %u @@")
+        << "[run][--branch=stable][org.example.Web][@@u][" + a + "][@@]";
+    QTest::newRow("quoted arguments with blanks")
+        << QByteArray("{browser} \"--profile=Mein Profil\" \"\" %u")
+        << "[--profile=Mein Profil][][" + a + "]";
+    QTest::newRow("escapes inside quotes")
+        << QByteArray(R"({browser} "a \"b\" \$HOME \`x\` c\\\\d" %u)")
+        << "[a \"b\" $HOME `x` c\\d][" + a + "]";
+    QTest::newRow("string escapes of the value")
+        << QByteArray(R"({browser} "eins\szwei" drei\svier %u)")
+        << "[eins zwei][drei][vier][" + a + "]";
+    QTest::newRow("%U is the one address")
+        << QByteArray("{browser} --new-window %U") << "[--new-window][" + a + "]";
+    QTest::newRow("%f is the address too") << QByteArray("{browser} %f") << "[" + a + "]";
+    QTest::newRow("inside an argument") << QByteArray("{browser} --url=%u") << "[--url=" + a + "]";
+    QTest::newRow("other and deprecated field codes are dropped")
+        << QByteArray("{browser} %i %c %k %d %D %n %N %v %m --x%k %u") << "[--x][" + a + "]";
+    QTest::newRow("%% is a percent sign")
+        << QByteArray("{browser} --zoom=100%% %u") << "[--zoom=100%][" + a + "]";
+    QTest::newRow("no field code: the address comes last")
+        << QByteArray("{browser} --new-tab") << "[--new-tab][" + a + "]";
+    QTest::newRow("missing program") << QByteArray("/nonexistent/norvalo-web %u") << QByteArray();
+    QTest::newRow("quote left open") << QByteArray("{browser} \"--profile %u") << QByteArray();
+    QTest::newRow("no program, only a field code") << QByteArray("%u") << QByteArray();
+}
+
+void TestLinkCtrl::execLineOfTheHandler() {
+    QFETCH(QByteArray, exec);
+    QFETCH(QByteArray, arguments);
+    const QString script = writeRecordingBrowser();
+    QVERIFY(!script.isEmpty());
+    registerBrowser(exec.replace("{browser}", "\"" + script.toUtf8() + "\""));
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    m_link->SetURL(kAddress);
+    m_parent->answers[LINKN_OPEN] = 1;
+    QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QVERIFY(m_link->m_dwFlags & LINKF_VISITED);
+    if (arguments.isEmpty()) {
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAddress))});
+        QTest::qWait(200);
+        QCOMPARE(recordedArguments(), QByteArray());
+    } else {
+        QTRY_COMPARE(recordedArguments(), arguments);
+        QVERIFY(opened.urls.isEmpty());
+    }
+}
+
+void TestLinkCtrl::nothingStartedIsNotVisited() {
+    registerBrowser("/nonexistent/norvalo-web %u");
+    m_link->SetURL("norvalo-no-handler:x");
+    m_parent->answers[LINKN_OPEN] = 1;
+    QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());
+    QCOMPARE(m_parent->count(LINKN_OPEN), 1);
+    QVERIFY(!(m_link->m_dwFlags & LINKF_VISITED));
+    QVERIFY(!shows(m_link->m_crVisited));
 }
 
 void TestLinkCtrl::withoutBrowserTheDesktopOpensIt() {
@@ -377,6 +463,23 @@ void TestLinkCtrl::toolTipShowsItsText() {
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("Die amtlichen AfA-Tabellen"));
     QToolTip::hideText();
     QCOMPARE(m_link->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestLinkCtrl::clickShowsTheFocusRectangle() {
+    m_other->setFocus();
+    const QImage unfocused = m_link->grab().toImage();
+    QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());
+    QVERIFY(m_link->hasFocus());
+    const QImage focused = m_link->grab().toImage();
+    // The frame runs along the caption box's edges; the caption stays as it was.
+    const QRect frame = m_link->m_rcLink;
+    int changed = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        changed += (focused.pixel(x, frame.top()) != unfocused.pixel(x, frame.top())) +
+                   (focused.pixel(x, frame.bottom()) != unfocused.pixel(x, frame.bottom()));
+    QVERIFY2(changed > frame.width() / 2, qPrintable(QString::number(changed)));
+    QCOMPARE(focused.copy(frame.adjusted(1, 1, -1, -1)),
+             unfocused.copy(frame.adjusted(1, 1, -1, -1)));
 }
 
 QTEST_MAIN(TestLinkCtrl)
