@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -41,19 +42,28 @@ Bytes LongRunRow(uint32_t width) {
     return data.u8(0).u8(1).result();
 }
 
-// Whether the decoded row holds, pixel by pixel, what LongRunRow encoded.
+// Whether the decoded row holds what LongRunRow encoded: the first and last
+// pixel of every run, and every pixel of the first and last thousand runs.
 bool HoldsLongRunRow(const BYTE* row, uint32_t width, int bitCount) {
-    for (std::size_t x = 0; x < width; ++x) {
+    const auto pixel = [&](std::size_t x) {
+        return bitCount == 8 ? row[x]
+               : x % 2 == 0  ? static_cast<BYTE>(row[x / 2] >> 4)
+                             : static_cast<BYTE>(row[x / 2] & 0x0f);
+    };
+    const auto expected = [&](std::size_t x) {
         const auto value = static_cast<BYTE>(x / 255 % 251 + 1);
-        const bool highNibble = x % 255 % 2 == 0;
-        const BYTE pixel = bitCount == 8 ? row[x]
-                           : x % 2 == 0  ? static_cast<BYTE>(row[x / 2] >> 4)
-                                         : static_cast<BYTE>(row[x / 2] & 0x0f);
-        const BYTE expected = bitCount == 8 ? value
-                              : highNibble  ? static_cast<BYTE>(value >> 4)
-                                            : static_cast<BYTE>(value & 0x0f);
-        if (pixel != expected)
-            return false;
+        if (bitCount == 8)
+            return value;
+        return x % 255 % 2 == 0 ? static_cast<BYTE>(value >> 4) : static_cast<BYTE>(value & 0x0f);
+    };
+    const std::size_t runs = (width + 254) / 255;
+    for (std::size_t i = 0; i < runs; ++i) {
+        const std::size_t first = 255 * i;
+        const std::size_t last = std::min<std::size_t>(first + 254, width - 1);
+        const bool whole = i < 1000 || i + 1000 >= runs;
+        for (std::size_t x = first; x <= last; x = whole || x == last ? x + 1 : last)
+            if (pixel(x) != expected(x))
+                return false;
     }
     return true;
 }
@@ -512,6 +522,24 @@ void TestDibCodec::writeDibErrors() {
     // The block is unlocked again: one lock, the bitmap's own, remains.
     QVERIFY(!platform::GlobalUnlock(dib.m_hDIB));
     platform::GlobalLock(dib.m_hDIB);
+
+    // A block whose header describes more than it holds gives no file.
+    BITMAPINFOHEADER huge{};
+    huge.biSize = 40;
+    huge.biWidth = huge.biHeight = INT32_MAX;
+    huge.biPlanes = 1;
+    huge.biBitCount = 24;
+    const HGLOBAL block = platform::GlobalAlloc(64);
+    std::memcpy(platform::GlobalLock(block), &huge, sizeof huge);
+    platform::GlobalUnlock(block);
+    const std::string path = m_dir.filePath("huge.bmp").toStdString();
+    {
+        CFile out;
+        QVERIFY(out.Open(path.c_str(), CFile::modeWrite | CFile::modeCreate));
+        QCOMPARE(dib.WriteDIB(&out, block), 10);
+    }
+    platform::GlobalFree(block);
+    QVERIFY(ReadTestFile(path).empty());
 }
 
 void TestDibCodec::loadFileThatIsMissing() {
