@@ -35,9 +35,9 @@ constexpr uint8_t kLiteral = 0xff;
 // Few mutations repeat the pixel data: long data makes slow runs.
 constexpr uint8_t kRepeatLiteral = 0xff;
 // The pixel data is repeated up to this size, so that a short input can
-// describe the megabytes a huge run-length row needs; it also keeps every
-// block the reader may allocate for it below 1 GiB.
-constexpr std::size_t kMaxPixelBytes = std::size_t{3} << 20;
+// describe the megabyte a huge run-length row needs; it also keeps every
+// block the reader may allocate for it well below 1 GiB.
+constexpr std::size_t kMaxPixelBytes = (std::size_t{1} << 20) + 4096;
 
 inline const std::vector<uint32_t>& BoundaryValues() {
     static const std::vector<uint32_t> values = [] {
@@ -152,22 +152,24 @@ inline Bytes File(const Recipe& r) {
     for (unsigned i = 0; i < std::min<uint32_t>(r.tableEntries, 256); ++i)
         for (unsigned b = 0; b < entrySize; ++b)
             table.u8(i * (b + 1));
-    // The pixel data `repeat` times over, as many whole copies as fit.
-    const std::size_t copies = r.pixels.empty()
-                                   ? 0
-                                   : std::min<std::size_t>(std::max<uint32_t>(r.repeat, 1),
-                                                           kMaxPixelBytes / r.pixels.size());
-    Bytes pixels(r.pixels);
-    pixels.resize(copies * r.pixels.size());
-    for (std::size_t done = r.pixels.size(); done < pixels.size();) {
-        const std::size_t more = std::min(done, pixels.size() - done);
-        std::copy_n(pixels.begin(), more, pixels.begin() + static_cast<std::ptrdiff_t>(done));
-        done += more;
-    }
     Bytes file = h.size == 12
                      ? Os2Bitmap(static_cast<unsigned>(h.width), static_cast<unsigned>(h.height),
-                                 h.bitCount, table.result(), pixels)
-                     : WindowsBitmap(h, table.result(), pixels);
+                                 h.bitCount, table.result(), r.pixels)
+                     : WindowsBitmap(h, table.result(), r.pixels);
+    // The pixel data `repeat` times over, as many whole copies as fit, built
+    // in place: the file size field keeps counting one copy, as the reader
+    // ignores it.
+    const std::size_t once = r.pixels.size();
+    const std::size_t copies =
+        once == 0 ? 1
+                  : std::min<std::size_t>(std::max<uint32_t>(r.repeat, 1), kMaxPixelBytes / once);
+    const std::size_t start = file.size() - once;
+    file.resize(start + copies * once);
+    for (std::size_t done = once; done < copies * once;) {
+        const std::size_t more = std::min(done, copies * once - done);
+        std::memcpy(file.data() + start + done, file.data() + start, more);
+        done += more;
+    }
     if (h.size == 12) {
         // The OS/2 header's planes field as the recipe has it.
         file[22] = static_cast<uint8_t>(h.planes);

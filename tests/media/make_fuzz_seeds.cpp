@@ -45,12 +45,12 @@ std::vector<std::pair<std::string, dib_recipe::Recipe>> SeedRecipes() {
                                            .compression = 3,
                                            .masks = {0xff0000, 0xff00, 0xff, 0}},
                                 .pixels = pixels});
-    // Rows of 2^31 bits and more: runs of 255 pixels, enough of them to
+    // Rows of 2^31 bits and more: 1 MiB of runs of 255 pixels, enough to
     // pass the reader's check of data against picture size.
     recipes.emplace_back(
         "regress_rle8_width_2_28",
         Recipe{.header = {.width = 1 << 28, .height = 1, .bitCount = 8, .compression = 1},
-               .repeat = (1u << 28) / 255 + 1,
+               .repeat = 1u << 19,
                .pixels = {255, 7}});
     recipes.emplace_back(
         "regress_rle4_width_2_29",
