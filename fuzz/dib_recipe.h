@@ -12,10 +12,11 @@
 //   then         how often the pixel data repeats: one byte, once unless it
 //                is kRepeatLiteral, then the next 3 bytes, little-endian
 //   the rest     the pixel data
-// A value is one selector byte: below the number of boundary values it picks
-// one of them (0, 1, 2^k - 1, 2^k, 2^k + 1 as 32-bit numbers, and a few
-// more); kLiteral takes the next 4 bytes, little-endian; any other selector
-// is a small number (selector minus the number of boundary values).
+// A value is one selector byte: below twice the number of boundary values it
+// picks one of them (0, 1, 2^k - 1, 2^k, 2^k + 1 as 32-bit numbers, and a
+// few more), so that four selectors in five do; kLiteral takes the next 4
+// bytes, little-endian; any other selector is a small number (counted from
+// the first selector past the boundary values).
 // Missing bytes read as 0.
 
 #include "bitmap_fixtures.h"
@@ -72,10 +73,10 @@ public:
     uint32_t value() {
         const uint8_t selector = byte();
         const auto& boundary = BoundaryValues();
-        if (selector < boundary.size())
-            return boundary[selector];
+        if (selector < 2 * boundary.size())
+            return boundary[selector % boundary.size()];
         if (selector != kLiteral)
-            return selector - static_cast<uint32_t>(boundary.size());
+            return selector - static_cast<uint32_t>(2 * boundary.size());
         uint32_t literal = 0;
         for (int i = 0; i < 4; ++i)
             literal |= uint32_t{byte()} << 8 * i;
@@ -115,8 +116,8 @@ inline void PutValue(ByteWriter& out, uint32_t v) {
     const auto found = std::find(boundary.begin(), boundary.end(), v);
     if (found != boundary.end())
         out.u8(static_cast<uint32_t>(found - boundary.begin()));
-    else if (v + boundary.size() < kLiteral)
-        out.u8(v + static_cast<uint32_t>(boundary.size()));
+    else if (v + 2 * boundary.size() < kLiteral)
+        out.u8(v + static_cast<uint32_t>(2 * boundary.size()));
     else
         out.u8(kLiteral).u32(v);
 }
