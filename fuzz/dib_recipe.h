@@ -12,11 +12,10 @@
 //   then         how often the pixel data repeats: one byte, once unless it
 //                is kRepeatLiteral, then the next 3 bytes, little-endian
 //   the rest     the pixel data
-// A value is one selector byte: below twice the number of boundary values it
-// picks one of them (0, 1, 2^k - 1, 2^k, 2^k + 1 as 32-bit numbers, and a
-// few more), so that four selectors in five do; kLiteral takes the next 4
-// bytes, little-endian; any other selector is a small number (counted from
-// the first selector past the boundary values).
+// A value is one selector byte: below five times the number of boundary
+// values (BoundaryValues) it picks one of them, so that most selectors do;
+// kLiteral takes the next 4 bytes, little-endian; any other selector is a
+// small number (counted from the first selector past the boundary values).
 // Missing bytes read as 0.
 
 #include "bitmap_fixtures.h"
@@ -40,22 +39,23 @@ constexpr uint8_t kRepeatLiteral = 0xff;
 // block the reader may allocate for it well below 1 GiB.
 constexpr std::size_t kMaxPixelBytes = (std::size_t{1} << 20) + 4096;
 
+// Where sizes break: small counts, the bit counts, the edges of 8, 16, 24
+// and 32 bits, the widths where rows of 32, 24, 8 or 4 bits a pixel pass 32
+// bits (2^27 + 1 of them makes 32 bits wrap to 32), and the signed and
+// unsigned extremes.
 inline const std::vector<uint32_t>& BoundaryValues() {
-    static const std::vector<uint32_t> values = [] {
-        std::vector<uint32_t> list;
-        for (int k = 0; k <= 32; ++k) {
-            const uint64_t power = uint64_t{1} << k;
-            for (const uint64_t value : {power - 1, power, power + 1})
-                if (std::find(list.begin(), list.end(), uint32_t(value)) == list.end())
-                    list.push_back(static_cast<uint32_t>(value));
-        }
-        // Neighbours where a row of 8, 24 or 32 bits a pixel passes 32 bits.
-        for (const uint32_t more : {24u, 0x78000001u, 0x0aaaaaabu, 0xfffffffeu, 0x80000002u})
-            list.push_back(more);
-        return list;
-    }();
+    static const std::vector<uint32_t> values{
+        0,          1,          2,          3,          4,          7,          8,
+        15,         16,         17,         24,         31,         32,         33,
+        255,        256,        257,        0x7fff,     0x8000,     0xffff,     0x10000,
+        0x10001,    0xffffff,   0x1000000,  0x0aaaaaab, 0x08000001, 0x10000000, 0x20000000,
+        0x3fffffff, 0x40000000, 0x40000001, 0x78000001, 0x7ffffffe, 0x7fffffff, 0x80000000,
+        0x80000001, 0xfffffffe, 0xffffffff};
     return values;
 }
+
+// Each boundary value has this many selectors.
+constexpr std::size_t kCopies = 5;
 
 struct Recipe {
     uint32_t kind = 40; // an entry of kHeaderKinds
@@ -73,10 +73,10 @@ public:
     uint32_t value() {
         const uint8_t selector = byte();
         const auto& boundary = BoundaryValues();
-        if (selector < 2 * boundary.size())
+        if (selector < kCopies * boundary.size())
             return boundary[selector % boundary.size()];
         if (selector != kLiteral)
-            return selector - static_cast<uint32_t>(2 * boundary.size());
+            return selector - static_cast<uint32_t>(kCopies * boundary.size());
         uint32_t literal = 0;
         for (int i = 0; i < 4; ++i)
             literal |= uint32_t{byte()} << 8 * i;
@@ -116,8 +116,8 @@ inline void PutValue(ByteWriter& out, uint32_t v) {
     const auto found = std::find(boundary.begin(), boundary.end(), v);
     if (found != boundary.end())
         out.u8(static_cast<uint32_t>(found - boundary.begin()));
-    else if (v + 2 * boundary.size() < kLiteral)
-        out.u8(v + static_cast<uint32_t>(2 * boundary.size()));
+    else if (v + kCopies * boundary.size() < kLiteral)
+        out.u8(v + static_cast<uint32_t>(kCopies * boundary.size()));
     else
         out.u8(kLiteral).u32(v);
 }
