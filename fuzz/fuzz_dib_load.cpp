@@ -7,6 +7,7 @@
 #include "fuzz_files.h"
 #include "media/dib.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <sys/mman.h>
@@ -69,10 +70,37 @@ void CheckAccepted(_TDIB& dib) {
     }
 }
 
+// Extra coverage for libFuzzer: one counter for each magnitude of width and
+// of height (their bit lengths) and each bit count the reader saw. Without
+// it a picture that is only too wide looks like any other refused one, and
+// the fuzzer drops it instead of growing its height next.
+constexpr size_t kMagnitudes = 33;
+constexpr size_t kBitCountKinds = 7;
+__attribute__((used, section("__libfuzzer_extra_counters")))
+uint8_t g_sizeClasses[kMagnitudes * kMagnitudes * kBitCountKinds];
+
+void NoteSizeClass(const _TDIB& dib) {
+    const auto magnitude = [](int32_t value) {
+        return static_cast<size_t>(std::bit_width(static_cast<uint32_t>(value)));
+    };
+    size_t bitCountKind = 0;
+    for (const int32_t bits : {1, 4, 8, 16, 24, 32}) {
+        ++bitCountKind;
+        if (dib.m_nBitCount == bits)
+            break;
+    }
+    bitCountKind %= kBitCountKinds;
+    g_sizeClasses[(magnitude(dib.m_nWidth) * kMagnitudes + magnitude(dib.m_nHeight)) *
+                      kBitCountKinds +
+                  bitCountKind] = 1;
+}
+
 void LoadAndCheck(const uint8_t* data, size_t size, const char* options) {
     CFile file(MemoryFile(data, size));
     _TDIB dib;
-    if (dib.Load(&file, options) == 0)
+    const int result = dib.Load(&file, options);
+    NoteSizeClass(dib);
+    if (result == 0)
         CheckAccepted(dib);
 }
 
