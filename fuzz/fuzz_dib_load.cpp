@@ -1,27 +1,120 @@
-// libFuzzer target: the bitmap reader on any bytes, with a few option texts.
+// libFuzzer target: the bitmap reader. An input that starts with "BM" or
+// "BA" is a bitmap file, read with a few option texts; any other input is a
+// recipe (dib_recipe.h) that writes a file field by field. Whatever the
+// reader accepts must be a block of exactly the size its header describes,
+// within the 32-bit limit, and must write out as a file of that size.
+#include "dib_recipe.h"
+#include "fuzz_files.h"
 #include "media/dib.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* const kOptions[] = {nullptr, "inv", "invb,index=1", "INDEX=2"};
-    for (const char* options : kOptions) {
-        const int fd = memfd_create("bitmap", MFD_CLOEXEC);
-        if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-            __builtin_trap();
-        CFile file(fd);
-        _TDIB dib;
-        dib.Load(&file, options);
-        // Touch every byte the object claims to hold.
-        if (dib.m_hDIB) {
-            volatile BYTE sum = 0;
-            const auto* block = reinterpret_cast<const BYTE*>(dib.m_pInfo);
-            for (int32_t i = 0; i < dib.m_nTotalSize; ++i)
-                sum = static_cast<BYTE>(sum + block[i]);
-        }
+namespace {
+
+using fuzz::check;
+
+constexpr size_t kMaxWrittenBlock = size_t{1} << 20;
+
+int MemoryFile(const uint8_t* data, size_t size) {
+    const int fd = memfd_create("bitmap", MFD_CLOEXEC);
+    check(fd >= 0);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        check(n > 0);
+        done += static_cast<size_t>(n);
     }
+    return fd;
+}
+
+// The block size the header of an accepted picture describes, worked out
+// apart from the reader in 128 bits.
+unsigned __int128 DescribedSize(const _TDIB& dib) {
+    const auto width = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nWidth));
+    const auto height = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nHeight));
+    const auto bits = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nBitCount));
+    const auto colors = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nColors));
+    const unsigned __int128 stride = (bits * width + 31) / 32 * 4;
+    return 40 + (dib.m_bBitFields ? 12 : 0) + 4 * colors + stride * height;
+}
+
+void CheckAccepted(_TDIB& dib) {
+    check(dib.m_hDIB != nullptr && dib.m_nWidth > 0 && dib.m_nHeight > 0);
+    const unsigned __int128 described = DescribedSize(dib);
+    check(described <= INT32_MAX);
+    const size_t blockSize = platform::GlobalSize(dib.m_hDIB);
+    check(described == blockSize && static_cast<size_t>(dib.m_nTotalSize) == blockSize);
+    const auto* block = reinterpret_cast<const BYTE*>(dib.m_pInfo);
+    check(dib.m_pBits + dib.m_nImageSize == block + blockSize);
+    // Touch the pixels the object claims to hold, a byte a page and the last.
+    volatile BYTE sum = 0;
+    for (size_t i = 0; i < blockSize; i += 4096)
+        sum = static_cast<BYTE>(sum + block[i]);
+    sum = static_cast<BYTE>(sum + block[blockSize - 1]);
+
+    // What dibconv writes: the whole block behind a 14-byte file header.
+    // Huge blocks are not copied out: that takes long and checks no more.
+    if (blockSize > kMaxWrittenBlock)
+        return;
+    const int out = memfd_create("written", MFD_CLOEXEC);
+    check(out >= 0);
+    {
+        CFile file(out);
+        check(dib.WriteDIB(&file, dib.m_hDIB) == 0);
+        struct stat written {};
+        check(fstat(out, &written) == 0 && static_cast<size_t>(written.st_size) == 14 + blockSize);
+    }
+}
+
+// Extra coverage for libFuzzer: one counter for each magnitude of width and
+// of height (their bit lengths) and each bit count the reader saw. Without
+// it a picture that is only too wide looks like any other refused one, and
+// the fuzzer drops it instead of growing its height next.
+constexpr size_t kMagnitudes = 33;
+constexpr size_t kBitCountKinds = 7;
+__attribute__((used, section("__libfuzzer_extra_counters")))
+uint8_t g_sizeClasses[kMagnitudes * kMagnitudes * kBitCountKinds];
+
+void NoteSizeClass(const _TDIB& dib) {
+    const auto magnitude = [](int32_t value) {
+        return static_cast<size_t>(std::bit_width(static_cast<uint32_t>(value)));
+    };
+    size_t bitCountKind = 0;
+    for (const int32_t bits : {1, 4, 8, 16, 24, 32}) {
+        ++bitCountKind;
+        if (dib.m_nBitCount == bits)
+            break;
+    }
+    bitCountKind %= kBitCountKinds;
+    g_sizeClasses[(magnitude(dib.m_nWidth) * kMagnitudes + magnitude(dib.m_nHeight)) *
+                      kBitCountKinds +
+                  bitCountKind] = 1;
+}
+
+void LoadAndCheck(const uint8_t* data, size_t size, const char* options) {
+    CFile file(MemoryFile(data, size));
+    _TDIB dib;
+    const int result = dib.Load(&file, options);
+    NoteSizeClass(dib);
+    if (result == 0)
+        CheckAccepted(dib);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const bool bitmapFile = size >= 2 && data[0] == 'B' && (data[1] == 'M' || data[1] == 'A');
+    if (!bitmapFile) {
+        const Bytes bytes = dib_recipe::File(dib_recipe::Decode(data, size));
+        LoadAndCheck(bytes.data(), bytes.size(), nullptr);
+        return 0;
+    }
+    for (const char* options :
+         {static_cast<const char*>(nullptr), "inv", "invb,index=1", "INDEX=2"})
+        LoadAndCheck(data, size, options);
     return 0;
 }

@@ -33,10 +33,13 @@ public:
     const NodeTree& tree() const { return m_tree; }
     TableFile& file() { return *m_file; }
     bool readOnly() const { return m_file->readOnly(); }
+    // Whether the last statement that failed did so because another connection
+    // kept the table locked past the lock wait.
+    bool lastFailureWasBusy() const { return m_file->connection().lastFailureWasBusy(); }
     // The error of a write that just failed: BUSY when another connection kept the
     // table locked past the lock wait, else `otherwise`.
     int32_t writeError(int32_t otherwise) const {
-        return m_file->connection().lastFailureWasBusy() ? KALMIR_ERROR_BUSY : otherwise;
+        return lastFailureWasBusy() ? KALMIR_ERROR_BUSY : otherwise;
     }
     // Index of a node id (-2 root), -1 when unknown.
     int32_t indexOf(int32_t id) const { return m_tree.indexOf(id); }

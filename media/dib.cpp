@@ -2,13 +2,17 @@
 
 #include "media/dib_errors.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
 
-int64_t RowStride64(int64_t bitCount, int64_t width) {
-    return (bitCount * width + 31) / 32 * 4;
+// Bit-field masks follow a 40-byte info header. The 52- and 56-byte headers
+// are that header with the masks (and an alpha mask) appended, so the masks
+// sit at the same place inside them; other headers are followed by them.
+int64_t MasksPosition(uint32_t fileHeaderPos, int32_t headerSize) {
+    constexpr int64_t kFileHeaderSize = 14;
+    const bool masksInHeader = headerSize == 52 || headerSize == 56;
+    return kFileHeaderSize + fileHeaderPos + (masksInHeader ? 40 : headerSize);
 }
 
 } // namespace
@@ -19,12 +23,9 @@ int64_t ColorTableEntries(const BITMAPINFOHEADER& header) {
     return TBitmap_Base::ColorsForBitCount(header.biBitCount);
 }
 
-int64_t PackedDibSize(const BITMAPINFOHEADER& header) {
-    if (header.biWidth < 0 || header.biHeight < 0)
-        return -1;
-    const int64_t masks = header.biCompression == BI_BITFIELDS ? 12 : 0;
-    return 40 + masks + 4 * ColorTableEntries(header) +
-           RowStride64(header.biBitCount, header.biWidth) * header.biHeight;
+std::optional<DibSizes> PackedDibSizes(const BITMAPINFOHEADER& header) {
+    return ComputeDibSizes(header.biWidth, header.biHeight, header.biBitCount,
+                           ColorTableEntries(header), header.biCompression == BI_BITFIELDS);
 }
 
 TBitmap_Base::TBitmap_Base() {
@@ -71,9 +72,10 @@ void TBitmap_Base::Attach(HGLOBAL hDIB) {
     const std::size_t blockSize = platform::GlobalSize(hDIB);
     // A block that is shorter than its header says would be read past its end
     // when drawn: it is refused like one with a foreign header.
-    if (!m_pInfo || blockSize < sizeof(BITMAPINFOHEADER) || m_pInfo->biSize != 40 ||
-        PackedDibSize(*m_pInfo) < 0 || PackedDibSize(*m_pInfo) > INT32_MAX ||
-        static_cast<uint64_t>(PackedDibSize(*m_pInfo)) > blockSize) {
+    const auto sizes = m_pInfo && blockSize >= sizeof(BITMAPINFOHEADER) && m_pInfo->biSize == 40
+                           ? PackedDibSizes(*m_pInfo)
+                           : std::nullopt;
+    if (!sizes || static_cast<std::size_t>(sizes->totalSize) > blockSize) {
         platform::GlobalUnlock(hDIB);
         platform::GlobalFree(hDIB);
         m_hDIB = nullptr;
@@ -126,20 +128,20 @@ BITMAPINFOHEADER* TBitmap_Base::FillInfoHeader(BITMAPINFOHEADER* p) const {
     return p;
 }
 
+std::optional<DibSizes> TBitmap_Base::Sizes() const {
+    return ComputeDibSizes(m_nWidth, m_nHeight, m_nBitCount, m_nColors, m_bBitFields != FALSE);
+}
+
 void TBitmap_Base::ComputeSizes() {
-    // Unsigned 32-bit arithmetic throughout: a hostile header wraps here
-    // instead of overflowing, and CheckBlockFits refuses it before any use.
-    const uint32_t words =
-        (static_cast<uint32_t>(m_nBitCount) * static_cast<uint32_t>(m_nWidth) + 31u) / 32u;
-    const uint32_t imageSize = words * static_cast<uint32_t>(m_nHeight) * 4u;
-    const uint32_t paletteSize = 4u * static_cast<uint32_t>(m_nColors);
-    m_nImageSize = static_cast<int32_t>(imageSize);
-    m_nPaletteSize = static_cast<int32_t>(paletteSize);
-    m_nTotalSize = static_cast<int32_t>(40u + paletteSize + imageSize + (m_bBitFields ? 12u : 0u));
+    const auto sizes = Sizes();
+    m_nImageSize = sizes ? sizes->imageSize : 0;
+    m_nPaletteSize = sizes ? sizes->paletteSize : 0;
+    m_nTotalSize = sizes ? sizes->totalSize : 0;
 }
 
 int TBitmap_Base::RowStride() const {
-    return (m_nBitCount * m_nWidth + 31) / 32 * 4;
+    const auto sizes = Sizes();
+    return sizes ? sizes->rowStride : 0;
 }
 
 int TBitmap_Base::ColorsForBitCount(WORD bits) {
@@ -156,11 +158,10 @@ int TBitmap_Base::ColorsForBitCount(WORD bits) {
 }
 
 int TBitmap_Base::CheckBlockFits(CFile* pFile) const {
-    const int64_t stride = RowStride64(m_nBitCount, m_nWidth);
-    const int64_t imageSize = stride * m_nHeight;
-    const int64_t total = 40 + (m_bBitFields ? 12 : 0) + 4 * int64_t{m_nColors} + imageSize;
-    if (total > INT32_MAX)
+    const auto sizes = Sizes();
+    if (!sizes)
         return DIB_ERR_MEMORY;
+    const int64_t imageSize = sizes->imageSize;
     const uint64_t length = pFile->GetLength();
     const int64_t available =
         length > m_nBitsPos ? static_cast<int64_t>(length - m_nBitsPos) : int64_t{0};
@@ -196,6 +197,7 @@ int TBitmap_Base::Load(CFile* pFile, const char* pszOptions) {
         m_pMasks = reinterpret_cast<DWORD*>(bytes + 40);
         m_pPalette = reinterpret_cast<RGBQUAD*>(bytes + 52);
         m_pBits = bytes + 52 + m_nPaletteSize;
+        pFile->Seek(MasksPosition(m_nFileHeaderPos, m_nHeaderSize), CFile::begin);
         pFile->Read(m_pMasks, 12);
     } else {
         m_pMasks = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/dib_size.h"
 #include "media/dib_types.h"
 #include "platform/file.h"
 
@@ -31,6 +32,8 @@ public:
     void Attach(HGLOBAL hDIB);
     void FreeBlock();
     BITMAPINFOHEADER* FillInfoHeader(BITMAPINFOHEADER* p) const;
+    // Sizes that would pass the block limit come out as 0; Load refuses such
+    // a picture before allocating anything.
     void ComputeSizes();
     int RowStride() const;
     static int ColorsForBitCount(WORD bits);
@@ -64,6 +67,8 @@ public:
 
 protected:
     void Reset();
+    // The block sizes of the current fields; empty when they pass the limit.
+    std::optional<DibSizes> Sizes() const;
     // Whether the stream can justify a block for the header just read; the
     // error code when not.
     int CheckBlockFits(CFile* pFile) const;
@@ -82,6 +87,6 @@ public:
 // Number of colour-table entries a block with this header holds.
 int64_t ColorTableEntries(const BITMAPINFOHEADER& header);
 
-// Bytes of a packed-DIB block with this header, in 64 bits so that a hostile
-// header cannot wrap it; negative sizes give -1.
-int64_t PackedDibSize(const BITMAPINFOHEADER& header);
+// Sizes of a packed-DIB block with this header; empty when they pass the
+// block limit or the header holds a negative size.
+std::optional<DibSizes> PackedDibSizes(const BITMAPINFOHEADER& header);

@@ -6,6 +6,7 @@
 #include "media/dib_options.h"
 #include "media/rle_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,13 @@ uint32_t ReadDword(CFile* pFile) {
     BYTE bytes[4] = {};
     pFile->Read(bytes, 4);
     return Dword(bytes);
+}
+
+// Colour-table entries a picture of this bit count can use: all its pixel
+// values, and at most 256 (the table a picture of more bits may carry to
+// help palette displays).
+int64_t MaxColors(WORD bitCount) {
+    return bitCount < 8 ? int64_t{1} << bitCount : 256;
 }
 
 bool AcceptedHeaderSize(uint32_t size) {
@@ -130,6 +138,10 @@ int _TDIB::ReadHeader(CFile* pFile, const char* pszOptions) {
     int64_t colors = headerSize > 32 ? field(32, 4) : ColorsForBitCount(bitCount);
     if (colors == 0 && bitCount < 16)
         colors = int64_t{1} << bitCount;
+    // A count beyond what the pixels can index keeps the entries they can:
+    // the pixel position comes from the file header, so the surplus entries
+    // are skipped unread.
+    colors = std::min(colors, MaxColors(bitCount));
 
     // Top-down pictures (negative height) are not read: the block holds
     // bottom-up rows only.
@@ -140,8 +152,6 @@ int _TDIB::ReadHeader(CFile* pFile, const char* pszOptions) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         return DIB_ERR_BIT_COUNT;
-    if (colors > 256)
-        return DIB_ERR_NOT_BITMAP;
     m_nWidth = width;
     m_nHeight = height;
     m_nBitCount = bitCount;
@@ -215,9 +225,16 @@ int _TDIB::WriteDIB(CFile* pFile, HGLOBAL hDIB) {
     std::memcpy(&info, block, sizeof info);
     // The pixel position follows the header, the masks and the colour table
     // the block really holds, so that colour tables shorter than the bit
-    // count allows and bit-field masks are not read as pixels.
-    const int64_t masks = info.biCompression == BI_BITFIELDS ? 12 : 0;
-    const int64_t bitsPos = 14 + int64_t{info.biSize} + masks + 4 * ColorTableEntries(info);
+    // count allows and bit-field masks are not read as pixels. A header that
+    // describes more than the block holds gives no file.
+    const auto sizes = PackedDibSizes(info);
+    const int64_t bitsPos =
+        sizes ? 14 + int64_t{info.biSize} + sizes->masksSize + sizes->paletteSize : 0;
+    if (!sizes || static_cast<std::size_t>(sizes->totalSize) > blockSize ||
+        bitsPos > static_cast<int64_t>(14 + blockSize)) {
+        platform::GlobalUnlock(hDIB);
+        return DIB_ERR_NO_BLOCK;
+    }
 
     BYTE fileHeader[14] = {'B', 'M'};
     const auto fileSize = static_cast<uint32_t>(14 + blockSize);

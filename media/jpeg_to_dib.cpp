@@ -1,6 +1,7 @@
 #include "media/jpeg_to_dib.h"
 
-#include <climits>
+#include "media/dib_size.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -46,37 +47,6 @@ void WriteGreyTable(BYTE* table) {
     }
 }
 
-uint32_t Load32(const JSAMPLE* p) {
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
-}
-
-void Store32(BYTE* p, uint32_t word) {
-    std::memcpy(p, &word, 4);
-}
-
-// Red, green, blue samples to blue, green, red bytes; four pixels at a time
-// as three 32-bit words, since this copy is the only work beyond decoding.
-void CopyRgbAsBgr(BYTE* dest, const JSAMPLE* src, JDIMENSION width) {
-    JDIMENSION x = 0;
-    for (; x + 4 <= width; x += 4, src += 12, dest += 12) {
-        const uint32_t w0 = Load32(src);     // R0 G0 B0 R1
-        const uint32_t w1 = Load32(src + 4); // G1 B1 R2 G2
-        const uint32_t w2 = Load32(src + 8); // B2 R3 G3 B3
-        Store32(dest,
-                (w0 >> 16 & 0xff) | (w0 & 0xff00) | (w0 & 0xff) << 16 | (w1 >> 8 & 0xff) << 24);
-        Store32(dest + 4, (w1 & 0xff) | (w0 >> 24) << 8 | (w2 & 0xff) << 16 | (w1 & 0xff000000));
-        Store32(dest + 8,
-                (w1 >> 16 & 0xff) | (w2 >> 24) << 8 | (w2 & 0xff0000) | (w2 >> 8 & 0xff) << 24);
-    }
-    for (; x < width; ++x, src += 3, dest += 3) {
-        dest[0] = src[2];
-        dest[1] = src[1];
-        dest[2] = src[0];
-    }
-}
-
 } // namespace
 
 HGLOBAL JpegFileToDIB(const char* pszPath) {
@@ -103,24 +73,26 @@ HGLOBAL JpegFileToDIB(const char* pszPath) {
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
+    // Colour pictures are decoded straight into the block's blue, green, red
+    // byte order.
+    if (cinfo.out_color_space == JCS_RGB)
+        cinfo.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
 
     WORD bitCount = 0;
     if (cinfo.out_color_space == JCS_GRAYSCALE && cinfo.output_components == 1)
         bitCount = 8;
-    else if (cinfo.out_color_space == JCS_RGB && cinfo.output_components == 3)
+    else if (cinfo.out_color_space == JCS_EXT_BGR && cinfo.output_components == 3)
         bitCount = 24;
     const int paletteEntries = bitCount == 8 ? 256 : 0;
-    const uint64_t stride = (uint64_t{cinfo.output_width} * bitCount + 31) / 32 * 4;
-    const uint64_t imageSize = stride * cinfo.output_height;
-    const uint64_t blockSize = imageSize + 4 * paletteEntries + 40;
-    // The bitmap's sizes are signed 32-bit numbers.
-    if (bitCount == 0 || blockSize > INT32_MAX) {
+    const auto sizes =
+        ComputeDibSizes(cinfo.output_width, cinfo.output_height, bitCount, paletteEntries, false);
+    if (bitCount == 0 || !sizes) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
         return nullptr;
     }
-    hDIB = platform::GlobalAlloc(blockSize);
+    hDIB = platform::GlobalAlloc(static_cast<std::size_t>(sizes->totalSize));
     BYTE* const block = static_cast<BYTE*>(platform::GlobalLock(hDIB));
     if (!block) {
         platform::GlobalFree(hDIB);
@@ -130,23 +102,21 @@ HGLOBAL JpegFileToDIB(const char* pszPath) {
     }
 
     WriteInfoHeader(block, cinfo.output_width, cinfo.output_height, bitCount,
-                    static_cast<DWORD>(imageSize));
+                    static_cast<DWORD>(sizes->imageSize));
     if (bitCount == 8)
         WriteGreyTable(block + 40);
-    BYTE* const pixels = block + 40 + 4 * paletteEntries;
+    BYTE* const pixels = block + 40 + sizes->paletteSize;
 
-    const JDIMENSION rowSamples =
-        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                rowSamples, 1);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        BYTE* const dest = pixels + stride * (cinfo.output_height - 1 - cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, row, 1);
-        if (bitCount == 8)
-            std::memcpy(dest, row[0], cinfo.output_width);
-        else
-            CopyRgbAsBgr(dest, row[0], cinfo.output_width);
-    }
+    // The block's rows from the top of the picture down, so that the library
+    // writes each scan line in place; it writes output-width pixels a row and
+    // leaves the padding at 0. The list lives in the library's image pool.
+    const JDIMENSION height = cinfo.output_height;
+    auto* const rows = static_cast<JSAMPARRAY>((*cinfo.mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(JSAMPROW) * height));
+    for (JDIMENSION r = 0; r < height; ++r)
+        rows[r] = pixels + static_cast<std::size_t>(sizes->rowStride) * (height - 1 - r);
+    while (cinfo.output_scanline < height)
+        jpeg_read_scanlines(&cinfo, rows + cinfo.output_scanline, height - cinfo.output_scanline);
 
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 bool RleByteReader::Next(BYTE& value) {
     if (m_nPos == m_nCount) {
@@ -96,8 +97,24 @@ public:
 
     bool Done() const { return m_nRow == 0 || m_at.y >= m_nSize / m_nRow; }
     void Run(BYTE count, BYTE value) {
-        for (int i = 0; i < count; ++i)
-            Put(i % 2 == 0 ? High(value) : Low(value));
+        BYTE first = High(value);
+        BYTE second = Low(value);
+        int left = count;
+        if (m_at.x % 2 == 1 && left > 0) {
+            Put(first);
+            std::swap(first, second);
+            --left;
+        }
+        // Whole bytes at once: long rows are made of long runs.
+        const std::size_t at = m_at.x / 2;
+        if (at < m_nRow) {
+            const std::size_t bytes = std::min<std::size_t>(left / 2, m_nRow - at);
+            std::memset(m_pBits + m_at.y * m_nRow + at, first << 4 | second, bytes);
+            m_at.x += 2 * bytes;
+            left -= static_cast<int>(2 * bytes);
+        }
+        for (int i = 0; i < left; ++i)
+            Put(i % 2 == 0 ? first : second);
     }
     bool Absolute(RleByteReader& reader, BYTE count) {
         BYTE packed = 0;

@@ -1,5 +1,7 @@
 #include "bitmap_fixtures.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 ByteWriter& ByteWriter::u8(unsigned value) {
@@ -44,7 +46,11 @@ Bytes WindowsBitmap(const InfoHeader& h, const Bytes& table, const Bytes& pixels
         .u32(h.yPels)
         .u32(h.colorsUsed)
         .u32(0)
-        .zeros(24);
+        .u32(h.masks[0])
+        .u32(h.masks[1])
+        .u32(h.masks[2])
+        .u32(h.masks[3])
+        .zeros(8);
     Bytes infoBytes = info.result();
     infoBytes.resize(h.size);
     const auto bitsPos = static_cast<uint32_t>(14 + h.size + table.size());
@@ -135,7 +141,81 @@ std::vector<std::pair<std::string, Bytes>> SeedBitmaps() {
     seeds.emplace_back("os2_4.bmp", Os2Bitmap(3, 2, 4, Bytes(48, 0x11), Bytes(8, 0x12)));
     InfoHeader os2v2{.size = 64, .width = 2, .height = 2, .bitCount = 8, .colorsUsed = 2};
     seeds.emplace_back("os2v2_8.bmp", WindowsBitmap(os2v2, GreyishTable(2), Bytes(8, 1)));
+    InfoHeader v2{.size = 52,
+                  .width = 2,
+                  .height = 2,
+                  .bitCount = 16,
+                  .compression = 3,
+                  .masks = {0x7c00, 0x03e0, 0x001f}};
+    seeds.emplace_back("v2_16bitfields.bmp", WindowsBitmap(v2, {}, Bytes(8, 0x3c)));
+    InfoHeader v3{.size = 56,
+                  .width = 2,
+                  .height = 1,
+                  .bitCount = 32,
+                  .compression = 3,
+                  .masks = {0xff0000, 0xff00, 0xff, 0xff000000}};
+    seeds.emplace_back("v3_32bitfields.bmp", WindowsBitmap(v3, {}, Bytes(8, 0x81)));
+    seeds.emplace_back("os2v2_16byte_24.bmp",
+                       WindowsBitmap({.size = 16, .width = 2, .height = 2}, {}, Bytes(16, 9)));
     seeds.emplace_back("array.bmp", BitmapArray({WindowsBitmap(rgb, {}, Bytes(24, 0x11)),
                                                  Os2Bitmap(3, 2, 24, {}, Bytes(24, 0x22))}));
     return seeds;
+}
+
+std::vector<std::pair<std::string, Bytes>> OverflowingBitmaps() {
+    std::vector<std::pair<std::string, Bytes>> files;
+    const Bytes pixels(64, 0x11);
+    const auto add = [&](const std::string& name, const InfoHeader& h) {
+        files.emplace_back(
+            name, WindowsBitmap(h, GreyishTable(h.bitCount <= 8 ? 1u << h.bitCount : 0), pixels));
+    };
+    // The two reported: a 32-bit size that wraps to a few bytes, and a
+    // 24-bit one that wraps 64-bit arithmetic.
+    add("32 bits 2013265921 x 2147483647",
+        {.width = 2013265921, .height = INT32_MAX, .bitCount = 32});
+    add("24 bits 2147483647 x 2147483647", {.width = INT32_MAX, .height = INT32_MAX});
+
+    struct Kind {
+        unsigned bitCount;
+        uint32_t compression;
+    };
+    const Kind kinds[] = {{1, 0},  {4, 0},  {4, 2},  {8, 0},  {8, 1},
+                          {16, 0}, {16, 3}, {24, 0}, {32, 0}, {32, 3}};
+    for (const Kind& kind : kinds) {
+        const std::string name = std::to_string(kind.bitCount) + " bits, compression " +
+                                 std::to_string(kind.compression);
+        const InfoHeader base{.bitCount = kind.bitCount, .compression = kind.compression};
+        const auto with = [&](int32_t width, int32_t height) {
+            InfoHeader h = base;
+            h.width = width;
+            h.height = height;
+            return h;
+        };
+        add(name + ", 2147483647 square", with(INT32_MAX, INT32_MAX));
+        add(name + ", height 2147483647", with(1000, INT32_MAX));
+        // Widths whose bits a row wrap 32 bits to almost nothing.
+        const auto wrapping = static_cast<int32_t>(std::min<uint64_t>(
+            ((uint64_t{1} << 32) + kind.bitCount - 1) / kind.bitCount, INT32_MAX));
+        add(name + ", row bits wrapping 32 bits", with(wrapping, 65536));
+        // One row more than the block limit allows.
+        const int64_t stride = (int64_t{kind.bitCount} * 1000 + 31) / 32 * 4;
+        const int64_t table = kind.bitCount <= 8 ? 4 << kind.bitCount : 0;
+        const int64_t masks = kind.compression == 3 ? 12 : 0;
+        const int64_t rows = (int64_t{INT32_MAX} - 40 - masks - table) / stride + 1;
+        add(name + ", one row past the limit", with(1000, static_cast<int32_t>(rows)));
+    }
+    // The other header kinds.
+    add("16-byte header, 2147483647 square",
+        {.size = 16, .width = INT32_MAX, .height = INT32_MAX, .bitCount = 32});
+    add("52-byte header, bit fields",
+        {.size = 52, .width = INT32_MAX, .height = 3, .bitCount = 32, .compression = 3});
+    add("56-byte header, bit fields",
+        {.size = 56, .width = 2013265921, .height = INT32_MAX, .bitCount = 32, .compression = 3});
+    add("64-byte header, 8 bits", {.size = 64, .width = 65536, .height = 65536, .bitCount = 8});
+    files.emplace_back("OS/2 header 65535 x 65535, 24 bits",
+                       Os2Bitmap(65535, 65535, 24, {}, pixels));
+    files.emplace_back(
+        "bitmap array, 24 bits 2147483647 square",
+        BitmapArray({WindowsBitmap({.width = INT32_MAX, .height = INT32_MAX}, {}, pixels)}));
+    return files;
 }

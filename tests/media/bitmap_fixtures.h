@@ -36,6 +36,9 @@ struct InfoHeader {
     uint32_t xPels = 0;
     uint32_t yPels = 0;
     uint32_t colorsUsed = 0;
+    // Red, green, blue and alpha masks: inside the header from offset 40, so
+    // only headers of 52 bytes and more hold them.
+    uint32_t masks[4] = {};
 };
 
 // "BM" file header, info header (cut to its size), then `table` and `pixels`;
@@ -59,3 +62,8 @@ HGLOBAL Bgr24Block(int width, int height, const std::function<uint32_t(int, int)
 
 // Named files that show the reader's main paths, for fuzzing seeds.
 std::vector<std::pair<std::string, Bytes>> SeedBitmaps();
+
+// Named files whose headers describe a block beyond the 32-bit limit, of
+// every header kind, bit count and compression, with a few pixel bytes:
+// among them headers whose sizes wrap in 32 or in 64 bits.
+std::vector<std::pair<std::string, Bytes>> OverflowingBitmaps();

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -107,6 +108,7 @@ void TestDib::refusedBlocks_data() {
     QTest::newRow("block shorter than its pixels") << 40 << 40 + 3 << 1;
     QTest::newRow("block shorter than a header") << 40 << 20 << 1;
     QTest::newRow("negative height") << 40 << 64 << -1;
+    QTest::newRow("height 2147483647: block beyond the limit") << 40 << 64 << INT32_MAX;
 }
 
 void TestDib::refusedBlocks() {

@@ -7,8 +7,13 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(Bytes)
 
@@ -25,6 +30,42 @@ int LoadBytes(_TDIB& dib, const QTemporaryDir& dir, const Bytes& bytes, const ch
 Bytes Rle(InfoHeader header, const Bytes& data) {
     header.compression = header.bitCount == 8 ? 1 : 2;
     return WindowsBitmap(header, GreyishTable(1u << header.bitCount), data);
+}
+
+// One row of `width` pixels in runs of 255 (the last one shorter): run i
+// has the value i % 251 + 1 at 8 bits, or the nibbles of that at 4 bits.
+// Then the end-of-bitmap code.
+Bytes LongRunRow(uint32_t width) {
+    ByteWriter data;
+    for (uint32_t x = 0, i = 0; x < width; x += 255, ++i)
+        data.u8(std::min<uint32_t>(255, width - x)).u8(i % 251 + 1);
+    return data.u8(0).u8(1).result();
+}
+
+// Whether the decoded row holds what LongRunRow encoded: the first and last
+// pixel of every run, and every pixel of the first and last thousand runs.
+bool HoldsLongRunRow(const BYTE* row, uint32_t width, int bitCount) {
+    const auto pixel = [&](std::size_t x) {
+        return bitCount == 8 ? row[x]
+               : x % 2 == 0  ? static_cast<BYTE>(row[x / 2] >> 4)
+                             : static_cast<BYTE>(row[x / 2] & 0x0f);
+    };
+    const auto expected = [&](std::size_t x) {
+        const auto value = static_cast<BYTE>(x / 255 % 251 + 1);
+        if (bitCount == 8)
+            return value;
+        return x % 255 % 2 == 0 ? static_cast<BYTE>(value >> 4) : static_cast<BYTE>(value & 0x0f);
+    };
+    const std::size_t runs = (width + 254) / 255;
+    for (std::size_t i = 0; i < runs; ++i) {
+        const std::size_t first = 255 * i;
+        const std::size_t last = std::min<std::size_t>(first + 254, width - 1);
+        const bool whole = i < 1000 || i + 1000 >= runs;
+        for (std::size_t x = first; x <= last; x = whole || x == last ? x + 1 : last)
+            if (pixel(x) != expected(x))
+                return false;
+    }
+    return true;
 }
 
 Bytes Row(const _TDIB& dib, int row) {
@@ -48,6 +89,13 @@ private slots:
     void options();
     void rle_data();
     void rle();
+    void overflowingHeaders_data();
+    void overflowingHeaders();
+    void masksOfEachHeader_data();
+    void masksOfEachHeader();
+    void hugeRunLengthRows_data();
+    void hugeRunLengthRows();
+    void hugeRowWithoutMemory();
     void failedHeaderLeavesEmptyObject();
     void shortPixelsKeepNothingAllocated();
     void bitFieldMasksFollowTheHeader();
@@ -88,8 +136,8 @@ void TestDibCodec::errorCodes_data() {
         << with([](InfoHeader& h) { h.compression = 4; }) << QString() << 15;
     QTest::newRow("run-length 8 on 24 bits")
         << with([](InfoHeader& h) { h.compression = 1; }) << QString() << 15;
-    QTest::newRow("colours used 1000")
-        << with([](InfoHeader& h) { h.colorsUsed = 1000; }) << QString() << 5;
+    QTest::newRow("colours used 1000 on 24 bits")
+        << with([](InfoHeader& h) { h.colorsUsed = 1000; }) << QString() << 0;
     QTest::newRow("pixels cut short") << WindowsBitmap(ok, {}, Bytes(23, 7)) << QString() << 7;
     QTest::newRow("block beyond 32 bits")
         << with([](InfoHeader& h) { h.width = h.height = 0x7fff; }) << QString() << 1;
@@ -146,6 +194,18 @@ void TestDibCodec::colourTables_data() {
         << Os2Bitmap(3, 2, 4, os2Table, Bytes(8, 0)) << 16 << 15 + 2;
     QTest::newRow("OS/2 2.x 24 bits, 16-byte header: none")
         << WindowsBitmap({.size = 16, .width = 1, .height = 1}, {}, Bytes(4, 0)) << 0 << -1;
+    QTest::newRow("8 bits, colours used 1000: the 256 the pixels can index")
+        << WindowsBitmap({.width = 2, .height = 2, .bitCount = 8, .colorsUsed = 1000},
+                         GreyishTable(300), Bytes(8, 0))
+        << 256 << (3 * 255 & 0xff);
+    QTest::newRow("4 bits, colours used 17: 16")
+        << WindowsBitmap({.width = 2, .height = 2, .bitCount = 4, .colorsUsed = 17},
+                         GreyishTable(17), Bytes(8, 0))
+        << 16 << 3 * 15;
+    QTest::newRow("1 bit, colours used 4294967295: 2")
+        << WindowsBitmap({.width = 2, .height = 2, .bitCount = 1, .colorsUsed = 0xffffffff},
+                         GreyishTable(2), Bytes(8, 0))
+        << 2 << 3;
     QTest::newRow("OS/2 2.x 8 bits, 64-byte header: 4-byte entries after it")
         << WindowsBitmap({.size = 64, .width = 1, .height = 1, .bitCount = 8, .colorsUsed = 3},
                          GreyishTable(3), Bytes(4, 0))
@@ -251,6 +311,116 @@ void TestDibCodec::rle() {
     }
 }
 
+void TestDibCodec::overflowingHeaders_data() {
+    QTest::addColumn<Bytes>("bytes");
+    for (const auto& [name, bytes] : OverflowingBitmaps())
+        QTest::newRow(name.c_str()) << bytes;
+}
+
+void TestDibCodec::overflowingHeaders() {
+    // Refused before anything is allocated for them; the sanitizer build
+    // reports any write past a block.
+    QFETCH(Bytes, bytes);
+    _TDIB dib;
+    QCOMPARE(LoadBytes(dib, m_dir, bytes, nullptr), 1);
+    QVERIFY(!dib.m_hDIB);
+    QVERIFY(!dib.m_pBits);
+}
+
+void TestDibCodec::masksOfEachHeader_data() {
+    QTest::addColumn<Bytes>("bytes");
+
+    const Bytes pixels{0x1f, 0, 0, 0xf8};
+    ByteWriter after;
+    after.u32(0xf800).u32(0x07e0).u32(0x001f);
+    QTest::newRow("40 bytes: masks after the header") << WindowsBitmap(
+        {.width = 2, .height = 1, .bitCount = 16, .compression = 3}, after.result(), pixels);
+    for (const uint32_t size : {52u, 56u})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes: masks inside the header").arg(size)))
+            << WindowsBitmap({.size = size,
+                              .width = 2,
+                              .height = 1,
+                              .bitCount = 16,
+                              .compression = 3,
+                              .masks = {0xf800, 0x07e0, 0x001f, 0x8000}},
+                             {}, pixels);
+}
+
+void TestDibCodec::masksOfEachHeader() {
+    QFETCH(Bytes, bytes);
+    _TDIB dib;
+    QCOMPARE(LoadBytes(dib, m_dir, bytes, nullptr), 0);
+    QVERIFY(dib.m_bBitFields);
+    QCOMPARE(dib.m_pMasks[0], 0xf800u);
+    QCOMPARE(dib.m_pMasks[1], 0x07e0u);
+    QCOMPARE(dib.m_pMasks[2], 0x001fu);
+    QCOMPARE(dib.m_nTotalSize, 40 + 12 + 4);
+    QCOMPARE(int(dib.m_pBits[0]), 0x1f);
+    QCOMPARE(int(dib.m_pBits[3]), 0xf8);
+}
+
+void TestDibCodec::hugeRunLengthRows_data() {
+    QTest::addColumn<int>("bitCount");
+    QTest::addColumn<uint32_t>("width");
+    // Rows of 2^31 bits: their stride no longer fits a 32-bit product.
+    QTest::newRow("8 bits, 2^28 wide") << 8 << (uint32_t{1} << 28);
+    QTest::newRow("4 bits, 2^29 wide") << 4 << (uint32_t{1} << 29);
+}
+
+void TestDibCodec::hugeRunLengthRows() {
+    QFETCH(int, bitCount);
+    QFETCH(uint32_t, width);
+    const Bytes file =
+        Rle({.width = static_cast<int32_t>(width), .height = 1, .bitCount = unsigned(bitCount)},
+            LongRunRow(width));
+    _TDIB dib;
+    const int result = LoadBytes(dib, m_dir, file, nullptr);
+    if (result == 1) {
+        // Only a machine without the memory may refuse it: then a block of
+        // the same size cannot be had either.
+        const HGLOBAL probe = platform::GlobalAlloc(40 + 1024 + (std::size_t{1} << 28));
+        platform::GlobalFree(probe);
+        QVERIFY2(!probe, "refused although the memory is there");
+        QSKIP("not enough memory for a 256 MiB picture");
+    }
+    QCOMPARE(result, 0);
+    QCOMPARE(dib.RowStride(), 1 << 28);
+    QCOMPARE(dib.m_nImageSize, 1 << 28);
+    QVERIFY(HoldsLongRunRow(dib.m_pBits, width, bitCount));
+}
+
+void TestDibCodec::hugeRowWithoutMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves its shadow memory as address space, which an "
+          "address-space limit cannot leave out");
+#else
+    // With the address space limited to what the process uses now and
+    // 64 MiB more, the 256 MiB block cannot be had.
+    const Bytes file =
+        Rle({.width = 1 << 28, .height = 1, .bitCount = 8}, LongRunRow(uint32_t{1} << 28));
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::size_t usedKiB = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            usedKiB = std::stoul(line.substr(7));
+    QVERIFY(usedKiB > 0);
+    const std::string path = WriteTestFile(m_dir, "huge.bmp", file);
+    CFile in;
+    QVERIFY(in.Open(path.c_str(), CFile::modeRead));
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = usedKiB * 1024 + (rlim_t{64} << 20);
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    _TDIB dib;
+    const int result = dib.Load(&in, nullptr);
+    QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
+    QCOMPARE(result, 1);
+    QVERIFY(!dib.m_hDIB);
+#endif
+}
+
 void TestDibCodec::failedHeaderLeavesEmptyObject() {
     _TDIB dib;
     QCOMPARE(LoadBytes(dib, m_dir, WindowsBitmap({.width = 2}, {}, Bytes(8, 1)), nullptr), 0);
@@ -352,6 +522,24 @@ void TestDibCodec::writeDibErrors() {
     // The block is unlocked again: one lock, the bitmap's own, remains.
     QVERIFY(!platform::GlobalUnlock(dib.m_hDIB));
     platform::GlobalLock(dib.m_hDIB);
+
+    // A block whose header describes more than it holds gives no file.
+    BITMAPINFOHEADER huge{};
+    huge.biSize = 40;
+    huge.biWidth = huge.biHeight = INT32_MAX;
+    huge.biPlanes = 1;
+    huge.biBitCount = 24;
+    const HGLOBAL block = platform::GlobalAlloc(64);
+    std::memcpy(platform::GlobalLock(block), &huge, sizeof huge);
+    platform::GlobalUnlock(block);
+    const std::string path = m_dir.filePath("huge.bmp").toStdString();
+    {
+        CFile out;
+        QVERIFY(out.Open(path.c_str(), CFile::modeWrite | CFile::modeCreate));
+        QCOMPARE(dib.WriteDIB(&out, block), 10);
+    }
+    platform::GlobalFree(block);
+    QVERIFY(ReadTestFile(path).empty());
 }
 
 void TestDibCodec::loadFileThatIsMissing() {

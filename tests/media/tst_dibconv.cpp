@@ -18,6 +18,8 @@ private:
 private slots:
     void conversions_data();
     void conversions();
+    void overflowingHeaders_data();
+    void overflowingHeaders();
 };
 
 void TestDibconv::conversions_data() {
@@ -59,6 +61,28 @@ void TestDibconv::conversions() {
     _TDIB dib;
     QCOMPARE(dib.LoadFile(out.toLocal8Bit().constData()), 0);
     QCOMPARE(dib.m_nWidth, width);
+}
+
+void TestDibconv::overflowingHeaders_data() {
+    QTest::addColumn<Bytes>("input");
+    for (const auto& [name, bytes] : OverflowingBitmaps())
+        QTest::newRow(name.c_str()) << bytes;
+}
+
+void TestDibconv::overflowingHeaders() {
+    // Refused with 1 (the block cannot be had), and no file is written that
+    // would claim the picture's size.
+    QFETCH(Bytes, input);
+    const std::string in = WriteTestFile(m_dir, "huge.bmp", input);
+    const QString out = m_dir.filePath("huge-out.bmp");
+    QFile::remove(out);
+    QProcess tool;
+    tool.start(QStringLiteral(DIBCONV_PATH), {QString::fromStdString(in), out});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(tool.readAllStandardError().endsWith("no picture (error 1)\n"));
+    QVERIFY(!QFile::exists(out));
 }
 
 QTEST_GUILESS_MAIN(TestDibconv)

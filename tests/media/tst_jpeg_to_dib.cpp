@@ -65,6 +65,7 @@ private slots:
     void greyscaleThreeByTwo();
     void colourOneByOne();
     void colourRowsWithoutPadding();
+    void colourRowsInPlaceBottomUp();
     void failures_data();
     void failures();
     void missingFileMessage();
@@ -123,6 +124,38 @@ void TestJpegToDib::colourRowsWithoutPadding() {
     const auto* bytes = static_cast<const BYTE*>(platform::GlobalLock(block));
     for (int i = 40; i < 64; ++i)
         QVERIFY2(Near(At(bytes, i), 250), qPrintable(QString::number(i)));
+    platform::GlobalFree(block);
+}
+
+void TestJpegToDib::colourRowsInPlaceBottomUp() {
+    // 5 pixels a row leave 1 byte of padding; 17 rows span two groups of
+    // rows the library decodes together. Each row's colour runs from dark
+    // red at the top to light blue at the bottom.
+    const int width = 5;
+    const int height = 17;
+    Bytes samples;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            samples.insert(samples.end(), {uint8_t(200 - 10 * y), 60, uint8_t(20 + 10 * y)});
+    const HGLOBAL block =
+        JpegFileToDIB(write("rows.jpg", EncodeJpeg(width, height, 3, samples)).c_str());
+    QVERIFY(block);
+    const int stride = 16;
+    QCOMPARE(platform::GlobalSize(block), std::size_t(40 + stride * height));
+    const auto* bytes = static_cast<const BYTE*>(platform::GlobalLock(block));
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = bytes + 40 + stride * (height - 1 - y);
+        // Colour is stored at half resolution, so neighbouring rows blur.
+        const auto close = [](int value, int expected) {
+            return std::abs(value - expected) <= 16;
+        };
+        for (int x : {0, width - 1}) {
+            QVERIFY2(close(row[3 * x], 20 + 10 * y), qPrintable(QString::number(y))); // blue
+            QVERIFY2(close(row[3 * x + 1], 60), qPrintable(QString::number(y)));
+            QVERIFY2(close(row[3 * x + 2], 200 - 10 * y), qPrintable(QString::number(y))); // red
+        }
+        QCOMPARE(At(row, 3 * width), 0); // padding
+    }
     platform::GlobalFree(block);
 }
 
