@@ -166,14 +166,24 @@ double ParseFixedPoint(const std::string& text) {
     return negative ? -value : value;
 }
 
-double ReadLeadingNumber(std::string_view view) {
+namespace {
+
+// Skips the leading white space of `view` and takes its sign, which it returns.
+std::string takeBlanksAndSign(std::string_view& view) {
     while (!view.empty() && isWhiteSpace(view.front()))
         view.remove_prefix(1);
-    std::string number;
+    std::string sign;
     if (!view.empty() && (view.front() == '-' || view.front() == '+')) {
-        number.push_back(view.front());
+        sign.push_back(view.front());
         view.remove_prefix(1);
     }
+    return sign;
+}
+
+} // namespace
+
+double ReadLeadingNumber(std::string_view view) {
+    std::string number = takeBlanksAndSign(view);
     const size_t length = decimalNumberLength(view);
     if (length == 0)
         return 0.0;
@@ -258,13 +268,7 @@ std::optional<std::string> plainNumber(std::string_view run, int nDecimals) {
 
 std::optional<double> ReadWindowAmount(const std::string& text, int nDecimals) {
     std::string_view view = std::string_view(text).substr(0, 127);
-    while (!view.empty() && isWhiteSpace(view.front()))
-        view.remove_prefix(1);
-    std::string number;
-    if (!view.empty() && (view.front() == '-' || view.front() == '+')) {
-        number.push_back(view.front());
-        view.remove_prefix(1);
-    }
+    std::string number = takeBlanksAndSign(view);
     const std::string_view run = leadingDigitsAndMarks(view);
     const std::optional<std::string> plain = plainNumber(run, nDecimals);
     if (!plain)
