@@ -115,7 +115,9 @@ void TestEvaluation::byTheLawAnyAmountAboveZeroCounts() {
     const auto request = std::get<ScheduleRequest>(EvaluateInputs(inputs));
     QCOMPARE(request.amount, 0.01);
     QVERIFY(request.byLaw);
-    inputs.amountText = "0";
+    // A whole string moved in: GCC 12 at -O3 warns of an overlap that cannot
+    // happen when a short literal is assigned here (-Wrestrict).
+    inputs.amountText = std::string(1, '0');
     QCOMPARE(std::get<EvaluationStop>(EvaluateInputs(inputs)), EvaluationStop::AmountMissing);
 }
 
