@@ -52,6 +52,9 @@ public:
 
     QString text(int row, int column, int bufferSize) const;
     bool setText(int row, int column, const QString& text);
+    // A row's own value, beside the model's roles (whose overloads stay visible).
+    using QAbstractTableModel::itemData;
+    using QAbstractTableModel::setItemData;
     std::intptr_t itemData(int row) const;
     bool setItemData(int row, std::intptr_t data);
     int indent(int row) const;

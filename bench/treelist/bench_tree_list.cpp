@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kNodes = kLargeTableNodes;
-
 // Writes the table once per run into the temporary directory; returns its handle.
 int32_t benchTable() {
     static const int32_t db = [] {

@@ -53,7 +53,6 @@ private:
     int32_t m_hDB = 0;
     int32_t m_folder = 0;
     int32_t m_pkw = 0;
-    int32_t m_unlisted = 0;
     int32_t m_nameless = 0;
     Parent* m_parent = nullptr;
     CDBComboBox* m_combo = nullptr;
