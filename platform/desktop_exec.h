@@ -7,7 +7,7 @@
 namespace platform {
 
 // The program and its arguments for opening one address with a desktop
-// entry's Exec value, read as the Desktop Entry Specification says: first the
+// entry's Exec value, read as freedesktop.org desktop entries define it: first the
 // string escapes of the value (\s \n \t \r \\), then the quoting (double
 // quotes; inside them a backslash escapes ", `, $ and \). The field codes %u,
 // %U, %f and %F become the address, %% a percent sign; every other field code

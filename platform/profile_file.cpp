@@ -1,5 +1,7 @@
 #include "platform/profile_file.h"
 
+#include "platform/regular_file.h"
+
 #include "platform/leading_int.h"
 #include "platform/program_path.h"
 
@@ -31,36 +33,16 @@ namespace {
 enum class ReadResult { Read, Missing, Refused };
 
 // Reads the settings file, which must be a regular file of at most
-// kMaxProfileBytes. It is opened without blocking, so that a FIFO cannot hang
-// the start, and checked before anything is read, so that a link to a device
-// cannot exhaust the memory.
+// kMaxProfileBytes; anything else (a FIFO, a device, a larger file) is refused
+// without blocking or reading it.
 ReadResult readProfileText(const std::string& path, std::string* out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
-    struct stat info {};
-    ReadResult result = ReadResult::Refused;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxProfileBytes) {
-        // Read one byte beyond the limit, in case the file grew since fstat.
-        std::string text(static_cast<size_t>(kMaxProfileBytes) + 1, '\0');
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0 && done <= static_cast<size_t>(kMaxProfileBytes))
-                    result = ReadResult::Read;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        text.resize(done);
-        if (result == ReadResult::Read)
-            *out = std::move(text);
+    if (std::optional<std::string> text = ReadRegularFile(path.c_str(), kMaxProfileBytes)) {
+        *out = std::move(*text);
+        return ReadResult::Read;
     }
-    ::close(fd);
-    return result;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && errno == ENOENT ? ReadResult::Missing
+                                                               : ReadResult::Refused;
 }
 
 bool writeAll(int fd, const std::string& text) {
