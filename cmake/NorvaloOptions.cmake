@@ -1,5 +1,13 @@
 # Project-wide compiler settings.
 
+if(NORVALO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "NORVALO_FUZZ needs clang, whose libFuzzer it links")
+    endif()
+    set(NORVALO_SANITIZE ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(NORVALO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
@@ -20,11 +28,29 @@ function(norvalo_target_options target)
     endif()
 endfunction()
 
-# A static library of the project: norvalo_library(NAME SOURCES ... [QT]).
+# A static library of the project: norvalo_library(NAME SOURCES ...).
 function(norvalo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
     norvalo_target_options(${name})
+endfunction()
+
+# A target that loads the record-store library (libkalmir.so) at run time by its
+# bare name: norvalo_loads_record_store(TARGET [DIRECTORY dir]) makes dlopen find
+# it in DIRECTORY (default: the program directory; "$ORIGIN" is the target's own
+# directory) and builds the library first.
+# The search path is written as DT_RPATH (--disable-new-dtags): under
+# AddressSanitizer dlopen is called from the sanitizer's runtime, and a
+# DT_RUNPATH counts only for the object that makes the call, DT_RPATH of the
+# executable for every lookup.
+function(norvalo_loads_record_store target)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "" ${ARGN})
+    if(NOT DEFINED ARG_DIRECTORY)
+        set(ARG_DIRECTORY ${NORVALO_PROGRAM_DIR})
+    endif()
+    set_target_properties(${target} PROPERTIES BUILD_RPATH "${ARG_DIRECTORY}")
+    target_link_options(${target} PRIVATE "LINKER:--disable-new-dtags")
+    add_dependencies(${target} kalmir)
 endfunction()

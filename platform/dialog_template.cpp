@@ -113,7 +113,8 @@ void buildDialog(QDialog* dialog, const DialogTemplate& tmpl, const ControlFacto
             // the closed box is one edit line high.
             if (auto* list = qobject_cast<DropDownList*>(widget))
                 list->setDroppedHeight(rect.height());
-            rect.setHeight(dialogUnitsToPixels(QRect(0, 0, 0, 14), base).height());
+            rect.setHeight(
+                dialogUnitsToPixels(QRect(0, 0, 0, kClosedDropDownListHeight), base).height());
         }
         widget->setGeometry(rect);
         widget->setVisible(control.visible);

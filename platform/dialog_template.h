@@ -29,6 +29,10 @@ enum class ControlKind {
     Icon,
 };
 
+// The height of a closed drop-down list in dialog units; its template height
+// includes the open list.
+constexpr int kClosedDropDownListHeight = 14;
+
 // One control of a dialog template; the rectangle is in dialog units.
 struct ControlTemplate {
     int id;

@@ -74,5 +74,5 @@ constexpr std::array<ControlTemplate, 57> kControls = {{
 } // namespace
 
 const platform::DialogTemplate kMainDialogTemplate = {
-    "Norvalo Version 1.0", "MS Sans Serif", 8, 667, 346, kControls,
+    "Norvalo Version " NORVALO_VERSION, "MS Sans Serif", 8, 667, 346, kControls,
 };

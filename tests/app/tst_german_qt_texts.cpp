@@ -6,7 +6,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class TstGermanQtTexts : public QObject {
     Q_OBJECT

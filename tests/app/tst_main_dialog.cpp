@@ -935,7 +935,7 @@ void TestMainDialog::ignoredCommandsChangeNothing() {
 
 void TestMainDialog::templateControlsArePlaced() {
     openDialog();
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Norvalo Version 1.0"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Norvalo Version " PROJECT_VERSION));
     const auto base = platform::dialogBaseUnits(m_dialog->font());
     for (const platform::ControlTemplate& entry : kMainDialogTemplate.controls) {
         if (entry.id == -1)

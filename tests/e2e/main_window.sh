@@ -1,18 +1,32 @@
 # Shell functions the end-to-end scripts share; source it after starting the
 # program in the background with its process id in $pid.
 
+# The window's caption, size and control rectangles as the build wrote them
+# (MAIN_CAPTION, DIALOG_WIDTH, DIALOG_HEIGHT, CONTROL_<id>); a copy beside this
+# file when NORVALO_DIALOG_LAYOUT does not name one.
+source "${NORVALO_DIALOG_LAYOUT:-$(dirname "${BASH_SOURCE[0]}")/dialog_layout.sh}"
+
 # Waits for the main window; sets $wid and the window's WIDTH and HEIGHT.
 wait_for_main_window() {
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Norvalo Version 1.0$" |
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^${MAIN_CAPTION}$" |
         head -n 1) || true
     [[ -n "$wid" ]] || { echo "FAIL: no window appeared"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
 
-# Clicks a point of the window given in dialog units (the window is 667 x 346).
+# Clicks a point of the window given in dialog units.
 click_dialog_units() {
-    xdotool mousemove --window "$wid" $(($1 * WIDTH / 667)) $(($2 * HEIGHT / 346)) click 1
+    xdotool mousemove --window "$wid" $(($1 * WIDTH / DIALOG_WIDTH)) \
+        $(($2 * HEIGHT / DIALOG_HEIGHT)) click 1
     sleep 0.5
+}
+
+# Clicks the control with the id ID: click_control ID [DX DY], DX and DY in
+# dialog units from its top left corner; its middle without them.
+click_control() {
+    local rect=CONTROL_$1 x y width height
+    read -r x y width height <<<"${!rect:?no control $1}"
+    click_dialog_units $((x + ${2:-width / 2})) $((y + ${3:-height / 2}))
 }
 
 # Closes the window with Escape and checks that the program ends cleanly.
@@ -29,7 +43,7 @@ close_with_escape() {
 
 # Picks "Personenkraftwagen" in the alphabetical list with the keyboard.
 pick_car() {
-    click_dialog_units 234 37 # the alphabetical list
+    click_control 1010 # the alphabetical list
     xdotool type --delay 80 "Personenkraftwagen"
     xdotool key Return
     sleep 0.5
@@ -39,7 +53,7 @@ pick_car() {
 # window with the keyboard focus on "Print", and Return prints into the file it
 # offers, $HOME/AfaPlan.pdf. Sets $pdf once the file is written.
 print_to_pdf() {
-    click_dialog_units 435 110 # "Drucken..."
+    click_control 1049 # "Drucken..."
     sleep 2
     [[ -n "${E2E_SHOT:-}" ]] && import -window root "$E2E_SHOT"
     xdotool key Return

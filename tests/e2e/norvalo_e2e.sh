@@ -17,9 +17,9 @@ mkdir -p "$XDG_CONFIG_HOME"
 pid=$!
 wait_for_main_window
 
-click_dialog_units 402 52 # amount
+click_control 1012 # amount
 xdotool type --delay 40 "10000"
-click_dialog_units 402 36 # date: the amount field loses the focus
+click_control 1009 # date: the amount field loses the focus
 xdotool type --delay 40 "01.07.2006"
 sleep 0.3
 close_with_escape

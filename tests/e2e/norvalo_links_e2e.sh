@@ -51,12 +51,12 @@ pid=$!
 wait_for_main_window
 started=$SECONDS
 
-click_dialog_units 110 12 # link 2000
+click_control 2000 11 7 # link 2000, on its text
 wait_for_starts 1
 
 # The first banner of the list replaces the first picture after 3 s and stays 8 s.
 sleep $((4 - (SECONDS - started) > 0 ? 4 - (SECONDS - started) : 0))
-click_dialog_units 30 150 # the banner picture
+click_control 1042 23 148 # the banner picture
 wait_for_starts 2
 sleep 1 # anything else would have been started by now
 close_with_escape

@@ -25,9 +25,9 @@ pid=$!
 wait_for_main_window
 
 pick_car
-click_dialog_units 402 36 # date
+click_control 1009 # date
 xdotool type --delay 40 "01.07.2006"
-click_dialog_units 402 52 # amount
+click_control 1012 # amount
 xdotool type --delay 40 "10000"
 print_to_pdf
 close_with_escape

@@ -4,13 +4,13 @@
 # (root would ignore the permissions): "Jahr setzen" survives a restart, and a
 # print reaches the PDF file. Then the same as root in a writable program
 # directory, which must stay as installed. Needs root; skipped without.
-# Usage: install_readonly.sh CMAKE BUILD-DIR XVFB-RUN MAIN-WINDOW-FUNCTIONS
+# Usage: install_readonly.sh CMAKE BUILD-DIR XVFB-RUN MAIN-WINDOW-FUNCTIONS DIALOG-LAYOUT
 set -euo pipefail
 if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: needs root, to run the installed program as a user who cannot write its directory"
     exit 77
 fi
-cmake=$1 build=$2 xvfb_run=$3 functions=$4
+cmake=$1 build=$2 xvfb_run=$3 functions=$4 layout=$5
 user=nobody group=nogroup
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,6 +21,8 @@ shipped=$(sha256sum <"$work/prefix/lib/norvalo/AfA-Tabelle.dbd")
 
 # The user's side: the scripts (the checkout may be closed to that user) and a home.
 cp "$(dirname "${BASH_SOURCE[0]}")/installed_program_e2e.sh" "$functions" "$work/"
+cp "$layout" "$work/dialog_layout.sh"
+unset NORVALO_DIALOG_LAYOUT
 mkdir "$work/home"
 chown "$user:$group" "$work/home"
 HOME=$work/home setpriv --reuid="$user" --regid="$group" --clear-groups -- \

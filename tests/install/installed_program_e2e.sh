@@ -25,7 +25,7 @@ start() {
     wait_for_main_window
 }
 set_years_field() {
-    click_dialog_units 613 36
+    click_control 1003 # the useful life
     xdotool key ctrl+a
     xdotool type --delay 40 "$1"
 }
@@ -33,10 +33,10 @@ set_years_field() {
 start
 pick_car
 set_years_field 9
-click_dialog_units 213 319 # "Jahr setzen"
-click_dialog_units 402 36  # date
+click_control 1002 # "Jahr setzen"
+click_control 1009 # date
 xdotool type --delay 40 "01.07.2006"
-click_dialog_units 402 52 # amount
+click_control 1012 # amount
 xdotool type --delay 40 "10000"
 print_to_pdf
 set_years_field 2 # what the field holds at the close is saved; the table keeps 9

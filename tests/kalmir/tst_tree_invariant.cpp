@@ -6,7 +6,7 @@
 #include "tree_model.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <xcb/xcb.h>

@@ -2,7 +2,7 @@
 
 #include "platform/whole_characters.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

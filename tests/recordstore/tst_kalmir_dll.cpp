@@ -8,7 +8,7 @@
 #include "recordstore/library_file.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

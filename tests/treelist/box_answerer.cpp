@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 BoxAnswerer::BoxAnswerer(QList<QMessageBox::StandardButton> answers)
     : m_answers(std::move(answers)) {

@@ -1,6 +1,6 @@
 #include "edit_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 TreeWindow::TreeWindow(CTreeListCtrl* control, int height) {

@@ -9,7 +9,7 @@
 #include "platform/whole_characters.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

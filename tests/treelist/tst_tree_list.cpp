@@ -7,7 +7,7 @@
 #include "recordstore/kalmir_dll.h"
 
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <random>
 

@@ -7,7 +7,7 @@
 
 #include "recordstore/kalmir_dll.h"
 
-#include <QtTest>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {

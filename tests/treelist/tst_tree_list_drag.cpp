@@ -10,7 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/support/locking_process.h"
 
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -11,7 +11,7 @@
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/list_edit_ctrl.h"
 
-#include <QtTest>
+#include <QTest>
 #include <random>
 
 namespace {

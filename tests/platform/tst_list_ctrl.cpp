@@ -4,7 +4,7 @@
 #include "platform/list_ctrl.h"
 
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
