@@ -11,6 +11,7 @@
 #include "calc/print_header.h"
 #include "calc/requested_schedule.h"
 #include "calc/schedule.h"
+#include "kalmir/table_fields.h"
 #include "media/dib.h"
 #include "media/link_ctrl.h"
 #include "media/pic_static.h"
@@ -327,7 +328,7 @@ void CRERIvodizozid::createTreeList() {
     m_treeList->setExtendedStyle(0);
     m_treeList->show();
     m_treeList->m_bShowDataField = true;
-    m_treeList->m_nDataField = 1;
+    m_treeList->m_nDataField = asset_field::kName;
     m_treeList->BindView(m_hAssetDb, nullptr, 3);
     m_treeList->m_bReadOnly = true;
 }

@@ -1,5 +1,6 @@
 #include "tree_fixture.h"
 
+#include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
 
 #include <QStringList>
@@ -73,7 +74,9 @@ TestTable::TestTable(const QString& fileName) : m_path(m_dir.filePath(fileName))
     g_kalmirDll.LoadDll();
     if (g_kalmirDll.m_bLoaded != 1 || !m_dir.isValid())
         return;
-    m_db = g_kalmirDll.KALMIR_OpenDB(m_path.toUtf8().constData(), 0, 1, 0, 0, 0, 0, 0);
+    m_db = g_kalmirDll.KALMIR_OpenDB(
+        m_path.toUtf8().constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kUnchecked, open_flag::kReserved, open_flag::kReserved);
 }
 
 TestTable::~TestTable() {
