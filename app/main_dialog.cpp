@@ -324,6 +324,12 @@ void CRERIvodizozid::createTreeList() {
     m_treeList = new CTreeListCtrl(this);
     platform::setControlId(m_treeList, IDC_TREE_PLACEHOLDER);
     m_treeList->setGeometry(rect);
+    // Without its pictures the control cannot draw the tree: its place stays
+    // empty, and asset types are picked in the alphabetical list alone.
+    if (!m_treeList->IsCreated()) {
+        m_treeList->hide();
+        return;
+    }
     m_treeList->setFocusPolicy(Qt::StrongFocus);
     m_treeList->setExtendedStyle(0);
     m_treeList->show();
