@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove((path + suffix).c_str());
     fuzz::writeFile(path, data, size);
 
-    for (int32_t checkIntegrity : {1, 0}) {
+    for (int32_t checkIntegrity : {open_flag::kChecked, open_flag::kUnchecked}) {
         const int32_t db = KALMIR_OpenDB(path.c_str(), open_flag::kWritable, open_flag::kMustExist,
                                          open_flag::kReserved, open_flag::kReserved, checkIntegrity,
                                          open_flag::kReserved, open_flag::kReserved);
