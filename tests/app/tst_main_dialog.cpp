@@ -1,4 +1,6 @@
 // The main window with real key presses and clicks on the offscreen platform.
+#include "resource_override.h"
+
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
@@ -115,6 +117,7 @@ private slots:
     void printingTwiceGivesTheSameTable();
     void printingDefinesExactlyTheSixFields();
     void treeReplacesItsPlaceHolder();
+    void treeWithoutItsPicturesStaysHidden();
     void comboPickSelectsTheTreeRowAndFillsTheInputs();
     void emptyComboEntrySelectsTheRootRow();
     void treeClickSelectsTheComboEntry();
@@ -1002,6 +1005,24 @@ void TestMainDialog::treeReplacesItsPlaceHolder() {
     QCOMPARE(withId, 1);
     QCOMPARE(tree()->itemText(0, 0), QStringLiteral("Konten"));
     QCOMPARE(tree()->itemCount(), 3); // the root and the two closed folders
+}
+
+void TestMainDialog::treeWithoutItsPicturesStaysHidden() {
+    // The tree's pictures compiled into the program read as no picture at all.
+    const ResourceOverride noPictures(QStringLiteral("res"), QStringLiteral("tree_pictures.png"),
+                                      QByteArrayLiteral("kein Bild"));
+    QVERIFY(noPictures.active());
+    openDialog();
+    QVERIFY(tree());
+    QVERIFY(!tree()->IsCreated());
+    QVERIFY(!tree()->isVisible());
+    QCOMPARE(tree()->itemCount(), 0); // never bound
+    // The asset types are picked in the alphabetical list alone.
+    auto* alpha = control<QComboBox>(IDC_ALPHA);
+    alpha->setFocus();
+    QTest::keyClick(alpha, Qt::Key_End);
+    QCOMPARE(alpha->currentText(), QStringLiteral("Umzäunungen"));
+    QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("10"));
 }
 
 void TestMainDialog::comboPickSelectsTheTreeRowAndFillsTheInputs() {
