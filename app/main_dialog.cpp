@@ -11,6 +11,7 @@
 #include "calc/print_header.h"
 #include "calc/requested_schedule.h"
 #include "calc/schedule.h"
+#include "kalmir/table_fields.h"
 #include "media/dib.h"
 #include "media/link_ctrl.h"
 #include "media/pic_static.h"
@@ -323,11 +324,17 @@ void CRERIvodizozid::createTreeList() {
     m_treeList = new CTreeListCtrl(this);
     platform::setControlId(m_treeList, IDC_TREE_PLACEHOLDER);
     m_treeList->setGeometry(rect);
+    // Without its pictures the control cannot draw the tree: its place stays
+    // empty, and asset types are picked in the alphabetical list alone.
+    if (!m_treeList->IsCreated()) {
+        m_treeList->hide();
+        return;
+    }
     m_treeList->setFocusPolicy(Qt::StrongFocus);
     m_treeList->setExtendedStyle(0);
     m_treeList->show();
     m_treeList->m_bShowDataField = true;
-    m_treeList->m_nDataField = 1;
+    m_treeList->m_nDataField = asset_field::kName;
     m_treeList->BindView(m_hAssetDb, nullptr, 3);
     m_treeList->m_bReadOnly = true;
 }

@@ -3,6 +3,7 @@
 // preset buttons that write the inputs back into the asset table.
 #include "app/main_dialog.h"
 
+#include "kalmir/table_fields.h"
 #include "platform/edit.h"
 #include "platform/leading_int.h"
 #include "platform/list_types.h"
@@ -64,10 +65,12 @@ platform::LRESULT CRERIvodizozid::OnTreeListSelChanged(platform::WPARAM wParam, 
 void CRERIvodizozid::copyPresetsOfSelectedAsset() {
     // Each text is copied before the next library call. The number first: the
     // years set below evaluate the inputs at once.
-    m_strAssetNumber = m_cboAlpha->GetSelectedField(0, 1, false);
-    const QString years = QString::fromUtf8(m_cboAlpha->GetSelectedField(2, 1, false));
+    m_strAssetNumber = m_cboAlpha->GetSelectedField(asset_field::kNumber, 1, false);
+    const QString years =
+        QString::fromUtf8(m_cboAlpha->GetSelectedField(asset_field::kYears, 1, false));
     m_edtYears->setWindowText(years);
-    m_chkMovable->setChecked(platform::leadingInt(m_cboAlpha->GetSelectedField(5, 1, false)) != 0);
+    m_chkMovable->setChecked(
+        platform::leadingInt(m_cboAlpha->GetSelectedField(asset_field::kMovable, 1, false)) != 0);
 }
 
 std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
@@ -96,7 +99,7 @@ bool CRERIvodizozid::writePreset(int32_t field, const char* value, int32_t id) {
 void CRERIvodizozid::OnSetYears() {
     const std::string years = m_edtYears->text().toStdString();
     for (int32_t id : selectedTreeIds()) {
-        if (g_kalmirDll.m_bLoaded && !writePreset(2, years.c_str(), id))
+        if (g_kalmirDll.m_bLoaded && !writePreset(asset_field::kYears, years.c_str(), id))
             return;
     }
 }
@@ -119,7 +122,7 @@ void CRERIvodizozid::OnSetMovable() {
 
     const char* value = m_chkMovable->isChecked() ? "1" : "0";
     for (int32_t id : ids) {
-        if (!writePreset(5, value, id))
+        if (!writePreset(asset_field::kMovable, value, id))
             return;
 
         CATEGORYINFO info{};
@@ -136,7 +139,7 @@ void CRERIvodizozid::OnSetMovable() {
         bool inUse = false;
         if (listed != 0 && count > 0) {
             for (int32_t i = 0; i < count && !inUse; ++i)
-                inUse = !writePreset(5, value, descendants[i]);
+                inUse = !writePreset(asset_field::kMovable, value, descendants[i]);
         }
         g_kalmirDll.KALMIR_GetCategoryDeleteChildList(descendants);
         if (inUse)

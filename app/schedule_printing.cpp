@@ -1,5 +1,6 @@
 #include "app/schedule_printing.h"
 
+#include "kalmir/table_fields.h"
 #include "platform/list_ctrl.h"
 #include "platform/wait_cursor.h"
 #include "recordstore/kalmir_dll.h"
@@ -52,7 +53,9 @@ bool defineFields(int32_t hDB) {
 }
 
 int32_t openPrintTable(const std::string& path) {
-    return g_kalmirDll.KALMIR_OpenDB(path.c_str(), 0, 1, 0, 0, 1, 0, 1);
+    return g_kalmirDll.KALMIR_OpenDB(
+        path.c_str(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
 }
 
 } // namespace

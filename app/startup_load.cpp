@@ -1,5 +1,6 @@
 #include "app/startup_load.h"
 
+#include "kalmir/table_fields.h"
 #include "media/banner_pictures.h"
 #include "media/dib.h"
 #include "recordstore/kalmir_dll.h"
@@ -9,13 +10,19 @@ namespace {
 StartupLoad ReadStartupData(const TableLocations& tables, const std::string& firstBannerPath) {
     StartupLoad load;
     if (g_kalmirDll.m_bLoaded) {
-        load.assetDb = g_kalmirDll.KALMIR_OpenDB(tables.assetTable.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        load.assetDb = g_kalmirDll.KALMIR_OpenDB(tables.assetTable.c_str(), open_flag::kWritable,
+                                                 open_flag::kMustExist, open_flag::kReserved,
+                                                 open_flag::kReserved, open_flag::kChecked,
+                                                 open_flag::kReserved, open_flag::kReserved);
         if (load.assetDb == 0)
             load.assetError = g_kalmirDll.KALMIR_GetLastError();
-        load.vatDb = g_kalmirDll.KALMIR_OpenDB(tables.vatTable.c_str(), 0, 0, 0, 0, 1, 1, 0);
+        load.vatDb = g_kalmirDll.KALMIR_OpenDB(tables.vatTable.c_str(), open_flag::kWritable,
+                                               open_flag::kMustExist, open_flag::kReserved,
+                                               open_flag::kReserved, open_flag::kChecked,
+                                               open_flag::kReserved, open_flag::kReserved);
     }
-    load.assetList = ReadDbComboBinding(load.assetDb, 1, true, -1, nullptr);
-    load.vatList = ReadDbComboBinding(load.vatDb, 1, true, -1, nullptr);
+    load.assetList = ReadDbComboBinding(load.assetDb, asset_field::kName, true, -1, nullptr);
+    load.vatList = ReadDbComboBinding(load.vatDb, vat_field::kName, true, -1, nullptr);
     if (HGLOBAL hDIB = ReadBannerPicture(firstBannerPath).hDIB)
         load.firstBanner = std::make_unique<_TDIB>(hDIB);
     return load;

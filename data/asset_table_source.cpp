@@ -1,5 +1,7 @@
 #include "data/asset_table_source.h"
 
+#include "kalmir/table_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -68,6 +70,19 @@ std::string EscapedExchangeText(const std::string& text, bool escapeSlash) {
         out += c;
     }
     return out;
+}
+
+// The row's texts in the order of the table's fields.
+std::array<const std::string*, asset_field::kCount> RecordFields(const AssetTableRow& row) {
+    std::array<const std::string*, asset_field::kCount> fields{};
+    fields[asset_field::kNumber] = &row.number;
+    fields[asset_field::kName] = &row.name;
+    fields[asset_field::kYears] = &row.years;
+    fields[asset_field::kRate] = &row.rate;
+    fields[asset_field::kRemark] = &row.remark;
+    fields[asset_field::kMovable] = &row.movable;
+    fields[asset_field::kEvidence] = &row.evidence;
+    return fields;
 }
 
 std::string SectionOf(const AssetTableRow& row) {
@@ -207,8 +222,7 @@ std::string AssetTableAsExchange(const AssetTableRows& rows) {
         } else {
             out << parentPath << "\tE\t" << EscapedExchangeText(row.name, true);
         }
-        for (const std::string* field : {&row.number, &row.name, &row.years, &row.rate, &row.remark,
-                                         &row.movable, &row.evidence})
+        for (const std::string* field : RecordFields(row))
             out << '\t' << EscapedExchangeText(*field, false);
         out << '\n';
     }

@@ -32,7 +32,8 @@ using AssetTableRows = std::vector<AssetTableRow>;
 std::variant<AssetTableRows, AssetTableError> ReadAssetTableSource(std::istream& in);
 
 // Headings become categories named "Nr Bezeichnung", entries become records with the
-// fields Nr, Bezeichnung, Jahre, Satz, Bemerkung, Beweglich, Beleg (0 to 6).
+// fields Nr, Bezeichnung, Jahre, Satz, Bemerkung, Beweglich, Beleg (asset_field in
+// kalmir/table_fields.h).
 std::string AssetTableAsExchange(const AssetTableRows& rows);
 
 // The entries per section and evidence level, and the headings per level, as the

@@ -14,6 +14,7 @@
 #include "data/asset_table_source.h"
 #include "data/table_install.h"
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +44,9 @@ std::optional<AssetTableRows> ReadSource(const std::string& path) {
 }
 
 bool ImportInto(const std::string& exchangePath, const std::string& tablePath) {
-    const int32_t table = KALMIR_OpenDB(tablePath.c_str(), 0, 1, 0, 0, 1, 0, 0);
+    const int32_t table = KALMIR_OpenDB(
+        tablePath.c_str(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     if (table == 0)
         return false;
     const int32_t added = KALMIR_Import(table, exchangePath.c_str(), KALMIR_ROOT, 0);

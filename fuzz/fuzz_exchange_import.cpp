@@ -4,6 +4,7 @@
 #include "fuzz_files.h"
 #include "fuzz_table_reader.h"
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,10 @@ namespace {
 const std::string& emptyTable() {
     static const std::string* const bytes = [] {
         const std::string path = fuzz::scratchPath("empty.dbd");
-        const int32_t db = KALMIR_OpenDB(path.c_str(), 0, 1, 0, 0, 0, 0, 0);
+        const int32_t db =
+            KALMIR_OpenDB(path.c_str(), open_flag::kWritable, open_flag::kCreate,
+                          open_flag::kReserved, open_flag::kReserved, open_flag::kUnchecked,
+                          open_flag::kReserved, open_flag::kReserved);
         fuzz::check(db != 0 && KALMIR_CloseDB(db) == 1);
         return new std::string(fuzz::readFile(path));
     }();
@@ -28,7 +32,9 @@ int32_t openEmptyTable(const char* name) {
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         std::remove((path + suffix).c_str());
     fuzz::writeFile(path, emptyTable());
-    const int32_t db = KALMIR_OpenDB(path.c_str(), 0, 0, 0, 0, 0, 0, 0);
+    const int32_t db = KALMIR_OpenDB(
+        path.c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kUnchecked, open_flag::kReserved, open_flag::kReserved);
     fuzz::check(db != 0);
     return db;
 }

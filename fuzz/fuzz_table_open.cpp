@@ -5,6 +5,7 @@
 #include "fuzz_files.h"
 #include "fuzz_table_reader.h"
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove((path + suffix).c_str());
     fuzz::writeFile(path, data, size);
 
-    for (int32_t checkIntegrity : {1, 0}) {
-        const int32_t db = KALMIR_OpenDB(path.c_str(), 0, 0, 0, 0, checkIntegrity, 0, 1);
+    for (int32_t checkIntegrity : {open_flag::kChecked, open_flag::kUnchecked}) {
+        const int32_t db = KALMIR_OpenDB(path.c_str(), open_flag::kWritable, open_flag::kMustExist,
+                                         open_flag::kReserved, open_flag::kReserved, checkIntegrity,
+                                         open_flag::kReserved, open_flag::kReserved);
         if (db == 0)
             continue;
         fuzz::readWholeTable(db);

@@ -3,6 +3,7 @@
 #include "kalmir/kalmir.h"
 #include "kalmir/last_error.h"
 #include "kalmir/library_options.h"
+#include "kalmir/table_fields.h"
 #include "kalmir/table_registry.h"
 
 #include <sqlite3.h>
@@ -22,9 +23,9 @@ int32_t KALMIR_OpenDB(const char* path, int32_t f1, int32_t f2, int32_t /*f3*/, 
     if (!path || !*path)
         return fail(KALMIR_ERROR_INVALID_ARGUMENT, 0);
     OpenOptions options;
-    options.readOnly = f1 != 0;
-    options.create = f2 != 0;
-    options.checkIntegrity = f5 != 0;
+    options.readOnly = f1 != open_flag::kWritable;
+    options.create = f2 != open_flag::kMustExist;
+    options.checkIntegrity = f5 != open_flag::kUnchecked;
     bool busy = false;
     auto table = Table::open(path, options, &busy);
     if (!table)

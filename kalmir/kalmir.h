@@ -141,15 +141,16 @@ KALMIR_API int32_t KALMIR_SetTryResolveDBReferencesLocal(int32_t enable);
 /* Copies the open table into the file destPath (SQLite online backup). 1 or 0. */
 KALMIR_API int32_t KALMIR_Backup(int32_t hDB, const char* destPath);
 /*
- * Opens the table file path and returns its handle, or 0. The seven flags:
+ * Opens the table file path and returns its handle, or 0. The seven flags (named
+ * in kalmir/table_fields.h, namespace open_flag):
  *  f1 (read-only): nonzero opens the table for reading only; writes then fail
  *                  with KALMIR_ERROR_READ_ONLY (open flags of views still change).
  *  f2 (create):    nonzero creates a new, empty table when the file is missing or
  *                  has zero length. Without it such a file gives 0.
- *  f3, f4:         reserved, pass 0.
+ *  f3, f4:         reserved, pass 0; no effect.
  *  f5 (check):     nonzero runs SQLite's quick integrity check while opening; a
  *                  damaged table then gives 0.
- *  f6, f7:         reserved (the program passes 0 or 1); no effect.
+ *  f6, f7:         reserved, pass 0; no effect.
  * A missing (without f2), empty (without f2), truncated or non-table file gives 0
  * and is left unchanged. The same file may be opened several times and by several
  * processes at once; each open gives its own handle.

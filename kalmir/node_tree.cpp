@@ -9,7 +9,7 @@ void NodeTree::assign(std::vector<NodeRecord> rows) {
     m_indexOfId.clear();
     m_nodes.reserve(rows.size() + 1);
     m_indexOfId.reserve(rows.size() + 1);
-    m_nodes.push_back(Node{kRootId, -1, -1, true, {}, {}});
+    m_nodes.push_back(Node{kRootId, -1, true, {}, {}});
     m_indexOfId.emplace(kRootId, kRoot);
     std::vector<int32_t> storedParent;
     storedParent.reserve(rows.size() + 1);
@@ -18,7 +18,7 @@ void NodeTree::assign(std::vector<NodeRecord> rows) {
         if (row.id < 0 || m_indexOfId.count(row.id))
             continue;
         m_indexOfId.emplace(row.id, static_cast<int32_t>(m_nodes.size()));
-        m_nodes.push_back(Node{row.id, -1, 0, row.isCategory, std::move(row.name), {}});
+        m_nodes.push_back(Node{row.id, -1, row.isCategory, std::move(row.name), {}});
         storedParent.push_back(row.parentId);
     }
     for (int32_t i = 1; i < size(); ++i) {
@@ -37,10 +37,8 @@ void NodeTree::assign(std::vector<NodeRecord> rows) {
             stack.pop_back();
             reached[n] = 1;
             for (int32_t c : m_nodes[n].children)
-                if (!reached[c]) {
-                    m_nodes[c].depth = m_nodes[n].depth + 1;
+                if (!reached[c])
                     stack.push_back(c);
-                }
         }
     };
     mark(kRoot);
@@ -51,7 +49,6 @@ void NodeTree::assign(std::vector<NodeRecord> rows) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), i), siblings.end());
         m_nodes[i].parent = kRoot;
         m_nodes[kRoot].children.push_back(i);
-        m_nodes[i].depth = 0;
         mark(i);
     }
     m_categoryCount = 0;
@@ -62,8 +59,7 @@ void NodeTree::assign(std::vector<NodeRecord> rows) {
 
 void NodeTree::appendChild(int32_t parentIndex, int32_t id, bool isCategory, std::string name) {
     const auto index = static_cast<int32_t>(m_nodes.size());
-    m_nodes.push_back(
-        Node{id, parentIndex, m_nodes[parentIndex].depth + 1, isCategory, std::move(name), {}});
+    m_nodes.push_back(Node{id, parentIndex, isCategory, std::move(name), {}});
     m_nodes[parentIndex].children.push_back(index);
     m_indexOfId.emplace(id, index);
     m_categoryCount += isCategory ? 1 : 0;
@@ -93,11 +89,6 @@ std::vector<int32_t> NodeTree::descendantsOf(int32_t index) const {
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return result;
-}
-
-int32_t NodeTree::storedParentId(int32_t index) const {
-    const int32_t parent = m_nodes[index].parent;
-    return parent <= kRoot ? -1 : m_nodes[parent].id;
 }
 
 } // namespace kalmir

@@ -38,14 +38,10 @@ public:
     bool isCategory(int32_t index) const { return index == kRoot || m_nodes[index].isCategory; }
     const std::string& nameOf(int32_t index) const { return m_nodes[index].name; }
     const std::vector<int32_t>& childrenOf(int32_t index) const { return m_nodes[index].children; }
-    // 0 for a top-level node, -1 for the root.
-    int32_t depthOf(int32_t index) const { return m_nodes[index].depth; }
     // True when ancestor lies above index or is index itself.
     bool isWithin(int32_t index, int32_t ancestor) const;
     // Descendants of index in display order (depth first), without index itself.
     std::vector<int32_t> descendantsOf(int32_t index) const;
-    // Parent id as stored in the file: -1 for top-level nodes.
-    int32_t storedParentId(int32_t index) const;
     // Changes with every assign; views rebuild their layout when it moves on.
     uint64_t generation() const { return m_generation; }
     int32_t categoryCount() const { return m_categoryCount; }
@@ -54,7 +50,6 @@ private:
     struct Node {
         int32_t id = 0;
         int32_t parent = -1;
-        int32_t depth = -1;
         bool isCategory = false;
         std::string name;
         std::vector<int32_t> children;

@@ -47,10 +47,6 @@ bool SqliteConnection::lastFailureWasBusy() const {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-std::string SqliteConnection::errorMessage() const {
-    return m_db ? sqlite3_errmsg(m_db) : "no database";
-}
-
 int64_t SqliteConnection::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
@@ -128,10 +124,6 @@ std::string SqliteStatement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int size = sqlite3_column_bytes(m_stmt, column);
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
-}
-
-bool SqliteStatement::columnIsNull(int column) const {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& db)

@@ -34,7 +34,6 @@ public:
     // Runs statements without parameters and without results (schema, pragmas).
     bool execute(const char* sql);
     sqlite3* handle() const { return m_db; }
-    std::string errorMessage() const;
     void setBusyTimeout(int milliseconds);
     // True when the last statement failed because another connection held a lock.
     bool lastFailureWasBusy() const;
@@ -69,7 +68,6 @@ public:
     void reset();
     int64_t columnInt(int column) const;
     std::string columnText(int column) const;
-    bool columnIsNull(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

@@ -31,7 +31,6 @@ public:
     // modeCreate truncates or creates the file (mode 0666 before the umask).
     bool Open(const char* pszFileName, unsigned nOpenFlags);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
 
     // Reads up to nCount bytes; fewer only at the end of the file.
     unsigned Read(void* pBuffer, unsigned nCount);

@@ -35,7 +35,6 @@ public:
     void setExtendedStyle(unsigned style);
     // Rows are painted by drawItem() and are measureItem() pixels high.
     void setOwnerDrawFixed(bool ownerDraw);
-    bool ownerDrawFixed() const { return m_ownerDraw; }
     // One selected row at most (the default), or several with Ctrl and Shift.
     void setSingleSelection(bool single);
     void setColumnHeaderVisible(bool visible);

@@ -28,8 +28,8 @@ public:
     explicit CTreeListCtrl(QWidget* parent = nullptr);
     ~CTreeListCtrl() override;
 
-    // False when the pictures could not be loaded; the platform's window creation
-    // fails then, so the owner must not use the control.
+    // False when the pictures could not be loaded: the control cannot draw its tree
+    // then, and its owner must neither show nor bind it.
     bool IsCreated() const { return m_bCreated; }
 
     // Binds the control to a table and shows the tree with the root open.

@@ -4,6 +4,7 @@
 
 #include "bench/common/large_exchange_file.h"
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,9 @@ const std::string& benchTable() {
         const std::string table = (dir / "gross.dbd").string();
         const std::string exchange = WriteLargeExchangeFile(dir);
         std::filesystem::remove(table); // a fresh table each run
-        const int32_t db = KALMIR_OpenDB(table.c_str(), 0, 1, 0, 0, 1, 0, 1);
+        const int32_t db = KALMIR_OpenDB(
+            table.c_str(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         KALMIR_Import(db, exchange.c_str(), KALMIR_ROOT, 0);
         KALMIR_CloseDB(db);
         return table;
@@ -56,7 +59,9 @@ void openFolder(int32_t db, int32_t view, int32_t id, int* reported) {
 void BM_OpenTable(benchmark::State& state) {
     const std::string& path = benchTable();
     for (auto _ : state) {
-        const int32_t db = KALMIR_OpenDB(path.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        const int32_t db = KALMIR_OpenDB(
+            path.c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         benchmark::DoNotOptimize(db);
         KALMIR_CloseDB(db);
     }
@@ -64,7 +69,9 @@ void BM_OpenTable(benchmark::State& state) {
 BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 
 void BM_CreateViewAndListRoot(benchmark::State& state) {
-    const int32_t db = KALMIR_OpenDB(benchTable().c_str(), 0, 0, 0, 0, 1, 0, 1);
+    const int32_t db = KALMIR_OpenDB(
+        benchTable().c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     for (auto _ : state) {
         const int32_t view = KALMIR_CreateView(db, nullptr, 3);
         int reported = 0;
@@ -76,7 +83,9 @@ void BM_CreateViewAndListRoot(benchmark::State& state) {
 BENCHMARK(BM_CreateViewAndListRoot)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEveryFolder(benchmark::State& state) {
-    const int32_t db = KALMIR_OpenDB(benchTable().c_str(), 0, 0, 0, 0, 1, 0, 1);
+    const int32_t db = KALMIR_OpenDB(
+        benchTable().c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     const auto folders = allFolders(db);
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,7 +106,9 @@ BENCHMARK(BM_OpenEveryFolder)->Unit(benchmark::kMillisecond);
 // A screenful of 40 rows deep in the fully opened tree: level, row, child count and
 // open state per row, and the reversed child list of every ancestor (connectors).
 void BM_PaintQueriesPerRow(benchmark::State& state) {
-    const int32_t db = KALMIR_OpenDB(benchTable().c_str(), 0, 0, 0, 0, 1, 0, 1);
+    const int32_t db = KALMIR_OpenDB(
+        benchTable().c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     const int32_t view = KALMIR_CreateView(db, nullptr, 3);
     int reported = 0;
     KALMIR_BuildCategoryTree(db, -1, countReport, &reported, view, -1);

@@ -4,6 +4,7 @@
 // top-level folder (about 14,000 descendants).
 
 #include "bench/common/large_exchange_file.h"
+#include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/tree_list_ctrl.h"
 
@@ -29,7 +30,9 @@ int32_t benchTable() {
         const std::string table = (dir / "gross.dbd").string();
         const std::string exchange = WriteLargeExchangeFile(dir);
         std::filesystem::remove(table); // a fresh table each run
-        const int32_t handle = g_kalmirDll.KALMIR_OpenDB(table.c_str(), 0, 1, 0, 0, 1, 0, 1);
+        const int32_t handle = g_kalmirDll.KALMIR_OpenDB(
+            table.c_str(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         g_kalmirDll.KALMIR_Import(handle, exchange.c_str(), -2, 0);
         return handle;
     }();

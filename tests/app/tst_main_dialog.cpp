@@ -1,7 +1,10 @@
 // The main window with real key presses and clicks on the offscreen platform.
+#include "resource_override.h"
+
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
+#include "kalmir/table_fields.h"
 #include "media/link_ctrl.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
@@ -114,6 +117,7 @@ private slots:
     void printingTwiceGivesTheSameTable();
     void printingDefinesExactlyTheSixFields();
     void treeReplacesItsPlaceHolder();
+    void treeWithoutItsPicturesStaysHidden();
     void comboPickSelectsTheTreeRowAndFillsTheInputs();
     void emptyComboEntrySelectsTheRootRow();
     void treeClickSelectsTheComboEntry();
@@ -171,7 +175,7 @@ private:
     void writeSettings(const QByteArray& content);
     void useNetAmounts();
     void buildAssetTable();
-    QString assetField(int32_t id, int field);
+    QString assetField(int32_t id, int32_t field);
     // Every node of the asset table `db` with its parent, name and field 1.
     QStringList assetTableShape(int32_t db);
     CTreeListCtrl* tree() { return control<CTreeListCtrl>(IDC_TREE_PLACEHOLDER); }
@@ -295,14 +299,16 @@ void TestMainDialog::buildAssetTable() {
     QVERIFY(g_kalmirDll.m_bLoaded);
     const QString path = m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd"));
     QFile::remove(path);
-    const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.toUtf8().constData(), 0, 1, 0, 0, 1, 0, 1);
+    const int32_t db = g_kalmirDll.KALMIR_OpenDB(
+        path.toUtf8().constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     QVERIFY(db != 0);
     const auto entry = [db](int32_t folder, const char* name, const char* years,
                             const char* movable) {
         const int32_t id = g_kalmirDll.KALMIR_AddRecord(db, folder, 0, 0, 0, -1, 1, 0);
-        g_kalmirDll.KALMIR_SetData(db, 1, name, id, 0, 0, 0);
-        g_kalmirDll.KALMIR_SetData(db, 2, years, id, 0, 0, 0);
-        g_kalmirDll.KALMIR_SetData(db, 5, movable, id, 0, 0, 0);
+        g_kalmirDll.KALMIR_SetData(db, asset_field::kName, name, id, 0, 0, 0);
+        g_kalmirDll.KALMIR_SetData(db, asset_field::kYears, years, id, 0, 0, 0);
+        g_kalmirDll.KALMIR_SetData(db, asset_field::kMovable, movable, id, 0, 0, 0);
         return id;
     };
     m_buildings = g_kalmirDll.KALMIR_AddCategory(db, -2, "1 Gebäude", -1);
@@ -316,7 +322,7 @@ void TestMainDialog::buildAssetTable() {
     g_kalmirDll.KALMIR_CloseDB(db);
 }
 
-QString TestMainDialog::assetField(int32_t id, int field) {
+QString TestMainDialog::assetField(int32_t id, int32_t field) {
     // Read through the window's own handle, as the program would next time.
     return QString::fromUtf8(g_kalmirDll.KALMIR_GetData(m_dialog->m_hAssetDb, field, id, 0, 0));
 }
@@ -339,8 +345,8 @@ QStringList TestMainDialog::assetTableShape(int32_t db) {
         shape << QStringLiteral("%1<%2 '%3' '%4'")
                      .arg(list[i])
                      .arg(parent)
-                     .arg(QString::fromUtf8(name),
-                          QString::fromUtf8(g_kalmirDll.KALMIR_GetData(db, 1, list[i], 0, 0)));
+                     .arg(QString::fromUtf8(name), QString::fromUtf8(g_kalmirDll.KALMIR_GetData(
+                                                       db, asset_field::kName, list[i], 0, 0)));
     }
     g_kalmirDll.KALMIR_GetCategoryDeleteChildList(list);
     return shape;
@@ -524,7 +530,9 @@ void TestMainDialog::printingTwiceGivesTheSameTable() {
         m_programDir.filePath(QStringLiteral("AfA-Plan-Druck.dbd")).toStdString();
     const auto printedRows = [&] {
         QList<QStringList> rows;
-        const int32_t hDB = g_kalmirDll.KALMIR_OpenDB(table.c_str(), 1, 0, 0, 0, 1, 0, 1);
+        const int32_t hDB = g_kalmirDll.KALMIR_OpenDB(
+            table.c_str(), open_flag::kReadOnly, open_flag::kMustExist, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         int32_t count = 0;
         int32_t* ids = nullptr;
         g_kalmirDll.KALMIR_GetCategoryChildList(hDB, -2, 0, 0, 1, 0, &count, &ids, 2, nullptr, 0);
@@ -563,7 +571,9 @@ void TestMainDialog::printingDefinesExactlyTheSixFields() {
     const QString pdf = m_dir.filePath(QStringLiteral("plan.pdf"));
     const QByteArray table = m_programDir.filePath(QStringLiteral("AfA-Plan-Druck.dbd")).toUtf8();
     QFile::remove(QString::fromUtf8(table));
-    const int32_t old = g_kalmirDll.KALMIR_OpenDB(table.constData(), 0, 1, 0, 0, 1, 0, 1);
+    const int32_t old = g_kalmirDll.KALMIR_OpenDB(
+        table.constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     PrintFieldDef def{};
     for (int32_t field : {0, 6, 9}) {
         def.pszShortName = "Fremd";
@@ -579,7 +589,9 @@ void TestMainDialog::printingDefinesExactlyTheSixFields() {
     g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile");
     QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor is gone again
 
-    const int32_t hDB = g_kalmirDll.KALMIR_OpenDB(table.constData(), 1, 0, 0, 0, 1, 0, 1);
+    const int32_t hDB = g_kalmirDll.KALMIR_OpenDB(
+        table.constData(), open_flag::kReadOnly, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     QCOMPARE(g_kalmirDll.KALMIR_GetFieldSize(hDB), 6);
     const QStringList names{"Jahr", "Jahresprozent", "Methode",
                             "AFA",  "AFA kumuliert", "Restbuchwert"};
@@ -995,6 +1007,24 @@ void TestMainDialog::treeReplacesItsPlaceHolder() {
     QCOMPARE(tree()->itemCount(), 3); // the root and the two closed folders
 }
 
+void TestMainDialog::treeWithoutItsPicturesStaysHidden() {
+    // The tree's pictures compiled into the program read as no picture at all.
+    const ResourceOverride noPictures(QStringLiteral("res"), QStringLiteral("tree_pictures.png"),
+                                      QByteArrayLiteral("kein Bild"));
+    QVERIFY(noPictures.active());
+    openDialog();
+    QVERIFY(tree());
+    QVERIFY(!tree()->IsCreated());
+    QVERIFY(!tree()->isVisible());
+    QCOMPARE(tree()->itemCount(), 0); // never bound
+    // The asset types are picked in the alphabetical list alone.
+    auto* alpha = control<QComboBox>(IDC_ALPHA);
+    alpha->setFocus();
+    QTest::keyClick(alpha, Qt::Key_End);
+    QCOMPARE(alpha->currentText(), QStringLiteral("Umzäunungen"));
+    QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("10"));
+}
+
 void TestMainDialog::comboPickSelectsTheTreeRowAndFillsTheInputs() {
     openDialog();
     useNetAmounts();
@@ -1239,7 +1269,10 @@ void TestMainDialog::treeStaysReadOnly() {
     QCOMPARE(m_boxesShown, 0);
     QVERIFY(rowsOf() == rows);
     const QString path = m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd"));
-    const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.toUtf8().constData(), 1, 0, 0, 0, 0, 0, 0);
+    const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kReadOnly,
+                                                 open_flag::kMustExist, open_flag::kReserved,
+                                                 open_flag::kReserved, open_flag::kUnchecked,
+                                                 open_flag::kReserved, open_flag::kReserved);
     QVERIFY(db != 0);
     QCOMPARE(assetTableShape(db), shape);
     g_kalmirDll.KALMIR_CloseDB(db);
@@ -1250,16 +1283,16 @@ void TestMainDialog::setYearsWritesEverySelectedRow() {
     // No selected row: nothing is written.
     typeInto(IDC_YEARS, QStringLiteral("3"));
     QTest::mouseClick(control<QPushButton>(IDC_SET_YEARS), Qt::LeftButton);
-    QCOMPARE(assetField(m_pkw, 2), QStringLiteral("6"));
+    QCOMPARE(assetField(m_pkw, asset_field::kYears), QStringLiteral("6"));
 
     openTreeFolder(m_vehicles);
     clickTreeRow(m_pkw);
     clickTreeRow(m_lkw, Qt::ControlModifier);
     typeInto(IDC_YEARS, QStringLiteral("8"));
     QTest::mouseClick(control<QPushButton>(IDC_SET_YEARS), Qt::LeftButton);
-    QCOMPARE(assetField(m_pkw, 2), QStringLiteral("8"));
-    QCOMPARE(assetField(m_lkw, 2), QStringLiteral("8"));
-    QCOMPARE(assetField(m_halls, 2), QStringLiteral("14"));
+    QCOMPARE(assetField(m_pkw, asset_field::kYears), QStringLiteral("8"));
+    QCOMPARE(assetField(m_lkw, asset_field::kYears), QStringLiteral("8"));
+    QCOMPARE(assetField(m_halls, asset_field::kYears), QStringLiteral("14"));
 }
 
 void TestMainDialog::setMovableAsksOnceAndNoKeepsToTheRows() {
@@ -1272,10 +1305,10 @@ void TestMainDialog::setMovableAsksOnceAndNoKeepsToTheRows() {
     QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
     QCOMPARE(m_boxesShown, 1); // once per click, not per row
     QVERIFY(!subcategories->isChecked());
-    QCOMPARE(assetField(m_buildings, 5), QStringLiteral("1"));
-    QCOMPARE(assetField(m_halls, 5), QStringLiteral("1"));
-    QCOMPARE(assetField(m_tanks, 5), QStringLiteral("0")); // not propagated
-    QCOMPARE(assetField(m_fence, 5), QStringLiteral("0"));
+    QCOMPARE(assetField(m_buildings, asset_field::kMovable), QStringLiteral("1"));
+    QCOMPARE(assetField(m_halls, asset_field::kMovable), QStringLiteral("1"));
+    QCOMPARE(assetField(m_tanks, asset_field::kMovable), QStringLiteral("0")); // not propagated
+    QCOMPARE(assetField(m_fence, asset_field::kMovable), QStringLiteral("0"));
 }
 
 void TestMainDialog::setMovableYesWritesTheDescendants() {
@@ -1289,8 +1322,8 @@ void TestMainDialog::setMovableYesWritesTheDescendants() {
     // On an entry only the entry is written.
     answerMessageBoxes(QMessageBox::Yes);
     QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
-    QCOMPARE(assetField(m_pkw, 5), QStringLiteral("0"));
-    QCOMPARE(assetField(m_lkw, 5), QStringLiteral("1"));
+    QCOMPARE(assetField(m_pkw, asset_field::kMovable), QStringLiteral("0"));
+    QCOMPARE(assetField(m_lkw, asset_field::kMovable), QStringLiteral("1"));
 
     // On a folder the folder and everything below it.
     clickTreeRow(m_vehicles);
@@ -1301,9 +1334,10 @@ void TestMainDialog::setMovableYesWritesTheDescendants() {
     QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
     QCOMPARE(m_boxesShown, 2);
     QVERIFY(control<QCheckBox>(IDC_SUBCATEGORIES)->isChecked());
-    QCOMPARE(assetField(m_vehicles, 5), QStringLiteral("0"));
-    QCOMPARE(assetField(m_lkw, 5), QStringLiteral("0"));
-    QCOMPARE(assetField(m_halls, 5), QStringLiteral("0")); // another folder: untouched
+    QCOMPARE(assetField(m_vehicles, asset_field::kMovable), QStringLiteral("0"));
+    QCOMPARE(assetField(m_lkw, asset_field::kMovable), QStringLiteral("0"));
+    QCOMPARE(assetField(m_halls, asset_field::kMovable),
+             QStringLiteral("0")); // another folder: untouched
 }
 
 void TestMainDialog::setMovableDismissedWritesNothing_data() {
@@ -1334,9 +1368,9 @@ void TestMainDialog::setMovableDismissedWritesNothing() {
     QVERIFY(dismissed);
     QCOMPARE(m_boxesShown, 1);
     QVERIFY(subcategories->isChecked());
-    QCOMPARE(assetField(m_buildings, 5), QString()); // never written
+    QCOMPARE(assetField(m_buildings, asset_field::kMovable), QString()); // never written
     for (int32_t id : {m_halls, m_tanks, m_fence})
-        QCOMPARE(assetField(id, 5), QStringLiteral("0"));
+        QCOMPARE(assetField(id, asset_field::kMovable), QStringLiteral("0"));
 }
 
 void TestMainDialog::lockedTableGivesAnEmptyTreeAtOnce() {
@@ -1393,14 +1427,15 @@ void TestMainDialog::lockedTableMakesThePresetButtonsGiveUp() {
     QVERIFY(!QApplication::activeModalWidget());
 
     other.unlock();
-    QCOMPARE(assetField(m_pkw, 2), QStringLiteral("6"));
-    QCOMPARE(assetField(m_lkw, 2), QStringLiteral("9"));
-    QCOMPARE(assetField(m_pkw, 5), QStringLiteral("1"));
-    QCOMPARE(assetField(m_lkw, 5), QStringLiteral("1"));
+    QCOMPARE(assetField(m_pkw, asset_field::kYears), QStringLiteral("6"));
+    QCOMPARE(assetField(m_lkw, asset_field::kYears), QStringLiteral("9"));
+    QCOMPARE(assetField(m_pkw, asset_field::kMovable), QStringLiteral("1"));
+    QCOMPARE(assetField(m_lkw, asset_field::kMovable), QStringLiteral("1"));
     // Once the other program is done, the same click writes.
     QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     const bool years = button == IDC_SET_YEARS;
-    QCOMPARE(assetField(m_lkw, years ? 2 : 5), years ? QStringLiteral("3") : QStringLiteral("0"));
+    QCOMPARE(assetField(m_lkw, years ? asset_field::kYears : asset_field::kMovable),
+             years ? QStringLiteral("3") : QStringLiteral("0"));
 }
 
 void TestMainDialog::dateFieldShowsTheDayThePlanUsed_data() {
@@ -1501,8 +1536,9 @@ void TestMainDialog::readOnlyTableMakesThePresetButtonsSaySo() {
     QVERIFY2(m_boxTexts.front().contains(QStringLiteral("AfA-Tabelle")),
              qPrintable(m_boxTexts.front()));
     QVERIFY(m_boxTexts.front().contains(QStringLiteral("schreibgeschützt")));
-    QCOMPARE(assetField(m_pkw, button == IDC_SET_YEARS ? 2 : 5),
-             button == IDC_SET_YEARS ? QStringLiteral("6") : QStringLiteral("1"));
+    QCOMPARE(
+        assetField(m_pkw, button == IDC_SET_YEARS ? asset_field::kYears : asset_field::kMovable),
+        button == IDC_SET_YEARS ? QStringLiteral("6") : QStringLiteral("1"));
     QFile::setPermissions(table, QFile::ReadOwner | QFile::WriteOwner);
 }
 

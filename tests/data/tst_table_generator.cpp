@@ -5,6 +5,7 @@
 
 #include "file_bytes.h"
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 
 #include <QFile>
 #include <QProcess>
@@ -33,7 +34,10 @@ Run RunGenerator(const QStringList& args) {
 
 // The table's nodes in tree order as the library exports them, without the comment line.
 QStringList ExportedLines(const QString& tablePath, const QString& exportPath) {
-    const int32_t db = KALMIR_OpenDB(tablePath.toUtf8().constData(), 1, 0, 0, 0, 1, 0, 0);
+    const int32_t db =
+        KALMIR_OpenDB(tablePath.toUtf8().constData(), open_flag::kReadOnly, open_flag::kMustExist,
+                      open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                      open_flag::kReserved, open_flag::kReserved);
     if (db == 0)
         return {};
     KALMIR_Export(db, exportPath.toUtf8().constData(), KALMIR_ROOT, 0);
@@ -231,7 +235,10 @@ void TstTableGenerator::rebuildReplacesOnlyAnUnchangedTable() {
     }
     if (userAction == QLatin1String("read") || userAction == QLatin1String("edit")) {
         // Opened as the program opens it: browsed, and with "Jahr setzen" for "edit".
-        const int32_t db = KALMIR_OpenDB(installed.toUtf8().constData(), 0, 0, 0, 0, 1, 0, 1);
+        const int32_t db =
+            KALMIR_OpenDB(installed.toUtf8().constData(), open_flag::kWritable,
+                          open_flag::kMustExist, open_flag::kReserved, open_flag::kReserved,
+                          open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db != 0);
         int32_t count = 0;
         int32_t* ids = nullptr;

@@ -3,6 +3,7 @@
 // file, exchange files, and durability with two writers and a killed writer.
 
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 #include "tests/support/locking_process.h"
 
 #include <QApplication>
@@ -79,10 +80,14 @@ private:
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("t%1.dbd").arg(++m_counter)); }
     static int32_t create(const QString& path) {
-        return KALMIR_OpenDB(path.toUtf8().constData(), 0, 1, 0, 0, 1, 0, 1);
+        return KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kWritable, open_flag::kCreate,
+                             open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                             open_flag::kReserved, open_flag::kReserved);
     }
     static int32_t openExisting(const QString& path) {
-        return KALMIR_OpenDB(path.toUtf8().constData(), 0, 0, 0, 0, 1, 0, 1);
+        return KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kWritable, open_flag::kMustExist,
+                             open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                             open_flag::kReserved, open_flag::kReserved);
     }
 
     // A table with a few records written, closed again.
@@ -279,7 +284,9 @@ private slots:
         KALMIR_CloseDB(db);
         const QByteArray before = hashOf(path);
 
-        db = KALMIR_OpenDB(path.toUtf8().constData(), 1, 0, 0, 0, 1, 0, 1);
+        db = KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kReadOnly, open_flag::kMustExist,
+                           open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                           open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db);
         const PrintFieldDef def = fieldDef("Jahr", "Jahr", 1, 0);
         int32_t target = folder;
@@ -638,7 +645,10 @@ private slots:
         QCOMPARE(text(again, 2, id), QStringLiteral("7"));
         KALMIR_CloseDB(again);
 
-        const int32_t readOnly = KALMIR_OpenDB(path.toUtf8().constData(), 1, 0, 0, 0, 1, 0, 1);
+        const int32_t readOnly =
+            KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kReadOnly, open_flag::kMustExist,
+                          open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                          open_flag::kReserved, open_flag::kReserved);
         QCOMPARE(KALMIR_ExecAction(readOnly, KALMIR_ACTION_BEGIN_BATCH, nullptr), 0);
         QCOMPARE(KALMIR_GetLastError(), KALMIR_ERROR_READ_ONLY);
         KALMIR_CloseDB(readOnly);
@@ -650,7 +660,10 @@ private slots:
         const QByteArray file = path.toUtf8();
         constexpr int kWrites = 40;
         auto writer = [&](const char* tag) {
-            const int32_t db = KALMIR_OpenDB(file.constData(), 0, 0, 0, 0, 1, 0, 1);
+            const int32_t db =
+                KALMIR_OpenDB(file.constData(), open_flag::kWritable, open_flag::kMustExist,
+                              open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                              open_flag::kReserved, open_flag::kReserved);
             int ok = 0;
             for (int i = 0; i < kWrites; ++i) {
                 const int32_t id = KALMIR_AddRecord(db, -2, 0, 0, 0, -1, 1, 0);
@@ -688,7 +701,10 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            const int32_t db = KALMIR_OpenDB(file.constData(), 0, 0, 0, 0, 1, 0, 1);
+            const int32_t db =
+                KALMIR_OpenDB(file.constData(), open_flag::kWritable, open_flag::kMustExist,
+                              open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                              open_flag::kReserved, open_flag::kReserved);
             const QByteArray payload(20000, 'z');
             for (;;) {
                 const int32_t f = KALMIR_AddCategory(db, -2, "F", -1);

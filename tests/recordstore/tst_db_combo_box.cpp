@@ -1,4 +1,5 @@
 // The record-bound combo box over a small table built by the test.
+#include "kalmir/table_fields.h"
 #include "platform/messages.h"
 #include "recordstore/db_combo_box.h"
 #include "recordstore/kalmir_dll.h"
@@ -60,8 +61,8 @@ private:
 
 int32_t TestDBComboBox::addRecord(int32_t parent, const char* name, const char* years) {
     const int32_t id = g_kalmirDll.KALMIR_AddRecord(m_hDB, parent, 0, 0, 0, -1, 1, 0);
-    g_kalmirDll.KALMIR_SetData(m_hDB, 1, name, id, 0, 0, 0);
-    g_kalmirDll.KALMIR_SetData(m_hDB, 2, years, id, 0, 0, 0);
+    g_kalmirDll.KALMIR_SetData(m_hDB, asset_field::kName, name, id, 0, 0, 0);
+    g_kalmirDll.KALMIR_SetData(m_hDB, asset_field::kYears, years, id, 0, 0, 0);
     return id;
 }
 
@@ -69,7 +70,9 @@ void TestDBComboBox::initTestCase() {
     g_kalmirDll.LoadDll();
     QVERIFY(g_kalmirDll.m_bLoaded);
     const QByteArray path = m_dir.filePath("Anlagen.dbd").toUtf8();
-    m_hDB = g_kalmirDll.KALMIR_OpenDB(path.constData(), 0, 1, 0, 0, 1, 0, 1);
+    m_hDB = g_kalmirDll.KALMIR_OpenDB(
+        path.constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
     QVERIFY(m_hDB != 0);
     m_folder = g_kalmirDll.KALMIR_AddCategory(m_hDB, -2, "Fahrzeuge", -1);
     m_pkw = addRecord(m_folder, "Personenkraftwagen", "6");
@@ -168,10 +171,12 @@ void TestDBComboBox::userChoicesAreReported() {
 }
 
 void TestDBComboBox::readsFieldsOfTheSelection() {
-    QCOMPARE(QString::fromUtf8(m_combo->GetSelectedField(2, 1, false)), QString());
-    QVERIFY(m_combo->GetSelectedField(2, 1, true) == nullptr);
+    QCOMPARE(QString::fromUtf8(m_combo->GetSelectedField(asset_field::kYears, 1, false)),
+             QString());
+    QVERIFY(m_combo->GetSelectedField(asset_field::kYears, 1, true) == nullptr);
     m_combo->SelectRecord(m_pkw);
-    QCOMPARE(QString::fromUtf8(m_combo->GetSelectedField(2, 1, false)), QStringLiteral("6"));
+    QCOMPARE(QString::fromUtf8(m_combo->GetSelectedField(asset_field::kYears, 1, false)),
+             QStringLiteral("6"));
     QCOMPARE(QString::fromUtf8(m_combo->GetSelectedField(99999, 1, false)), QString());
 }
 

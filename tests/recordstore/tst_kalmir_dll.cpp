@@ -4,6 +4,7 @@
 // file once per situation (LOADER_SITUATION) and places each executable so that its
 // RUNPATH finds the library meant for it.
 
+#include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/library_file.h"
 
@@ -86,7 +87,9 @@ private slots:
 #if LOADER_SITUATION == LOADER_COMPLETE
         QTemporaryDir dir;
         const QByteArray path = dir.filePath("t.dbd").toUtf8();
-        const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.constData(), 0, 1, 0, 0, 1, 0, 1);
+        const int32_t db = g_kalmirDll.KALMIR_OpenDB(
+            path.constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db > 0);
         const int32_t id = g_kalmirDll.AddRecord(db, -2, 0, 0, 0, -1, 1, 0);
         QVERIFY(id > 0);

@@ -15,6 +15,7 @@
 // check failed.
 
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 #include "platform/profile_file.h"
 
 #include <sqlite3.h>
@@ -185,7 +186,9 @@ std::string textOf(int32_t field, int64_t value) {
 // The writer: presses "Jahr setzen" and "Beweglich setzen" on many rows, one
 // write per row as the window does, for ever.
 void writePresets(int fd, const std::string& table, int64_t firstValue, uint32_t seed) {
-    const int32_t db = KALMIR_OpenDB(table.c_str(), 0, 0, 0, 0, 0, 0, 0);
+    const int32_t db = KALMIR_OpenDB(
+        table.c_str(), open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved,
+        open_flag::kReserved, open_flag::kUnchecked, open_flag::kReserved, open_flag::kReserved);
     if (db <= 0)
         ::_exit(4);
     report(fd, Event::Opened, 0, 0);
@@ -279,7 +282,9 @@ bool tortureTable(const std::string& shipped, const std::string& dir, int kills,
         for (const auto& [key, value] : known.returned)
             expected[key] = textOf(static_cast<int32_t>(key & 0xff), value);
         // Opened as the program opens it, with the integrity check.
-        const int32_t db = KALMIR_OpenDB(table.c_str(), 1, 0, 0, 0, 1, 0, 0);
+        const int32_t db = KALMIR_OpenDB(
+            table.c_str(), open_flag::kReadOnly, open_flag::kMustExist, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
         if (db <= 0) {
             std::fprintf(stderr, "round %d: the table does not open\n", round);
             ok = false;

@@ -4,6 +4,7 @@
 // root (or CAP_SYS_ADMIN); elsewhere the test is skipped.
 
 #include "kalmir/kalmir.h"
+#include "kalmir/table_fields.h"
 #include "platform/profile_file.h"
 
 #include <QDir>
@@ -63,7 +64,9 @@ private slots:
 
     void tableWriteFailsAndKeepsTheTable() {
         const std::string path = onDisk("AfA-Tabelle.dbd");
-        int32_t db = KALMIR_OpenDB(path.c_str(), 0, 1, 0, 0, 1, 0, 1);
+        int32_t db = KALMIR_OpenDB(path.c_str(), open_flag::kWritable, open_flag::kCreate,
+                                   open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                                   open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db > 0);
         const int32_t id = KALMIR_AddRecord(db, -2, 0, 0, 0, -1, 1, 0);
         QVERIFY(id > 0);
@@ -78,7 +81,9 @@ private slots:
 
         // Opened again with the integrity check: the old contents, nothing of the
         // failed writes.
-        db = KALMIR_OpenDB(path.c_str(), 0, 0, 0, 0, 1, 0, 1);
+        db = KALMIR_OpenDB(path.c_str(), open_flag::kWritable, open_flag::kMustExist,
+                           open_flag::kReserved, open_flag::kReserved, open_flag::kChecked,
+                           open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db > 0);
         QCOMPARE(QByteArray(KALMIR_GetData(db, 2, id, 0, 0)), QByteArray("10"));
         QCOMPARE(QByteArray(KALMIR_GetData(db, 3, id, 0, 0)), QByteArray());

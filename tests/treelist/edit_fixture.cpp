@@ -1,7 +1,17 @@
 #include "edit_fixture.h"
 
+#include "box_answerer.h"
+
+#include "recordstore/list_edit_ctrl.h"
+
 #include <QTest>
 #include <map>
+
+namespace {
+
+constexpr int kPicture = 16;
+
+} // namespace
 
 TreeWindow::TreeWindow(CTreeListCtrl* control, int height) {
     parent.resize(320, height);
@@ -50,6 +60,52 @@ QPoint labelPoint(const CTreeListCtrl& tree, int row) {
 void clickRow(CTreeListCtrl& tree, int row, Qt::KeyboardModifiers modifiers) {
     tree.ensureVisible(row, false);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, labelPoint(tree, row));
+}
+
+QPoint boxCentre(const CTreeListCtrl& tree, int row) {
+    // Half a picture left of the row's picture, on the picture's vertical middle.
+    QRect bounds;
+    tree.itemRect(row, platform::ItemRectKind::Bounds, bounds);
+    const int level = tree.itemIndent(row);
+    return QPoint(bounds.left() + level * kPicture - kPicture / 2,
+                  bounds.top() + ((bounds.height() - kPicture) >> 1) + kPicture / 2);
+}
+
+void clickBox(CTreeListCtrl& tree, int row) {
+    tree.ensureVisible(row, false);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, boxCentre(tree, row));
+}
+
+bool renameRow(CTreeListCtrl& tree, int row, const QString& name) {
+    clickRow(tree, row);
+    QTest::keyClick(&tree, Qt::Key_Return);
+    auto* editor = tree.findChild<CListEditCtrl*>();
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return QTest::qWaitFor([&tree] { return !tree.findChild<CListEditCtrl*>(); });
+}
+
+void dragRow(CTreeListCtrl& tree, int row, int dropRow, bool ctrl) {
+    const QPoint start = labelPoint(tree, row);
+    const QPoint end = labelPoint(tree, dropRow);
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(tree.viewport(), start + QPoint(20, 0));
+    QTest::mouseMove(tree.viewport(), end);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton,
+                        ctrl ? Qt::ControlModifier : Qt::NoModifier, end);
+}
+
+unsigned deleteRow(TreeWindow& w, int row, const QList<QMessageBox::StandardButton>& answers,
+                   bool& unexpectedBox) {
+    BoxAnswerer boxes(answers);
+    clickRow(*w.tree, row);
+    const size_t before = w.parent.deletions.size();
+    QTest::keyClick(w.tree, Qt::Key_Delete);
+    unexpectedBox = boxes.unexpected;
+    return w.parent.deletions.size() == before ? 0u : w.parent.deletions.back().first;
 }
 
 int32_t idOf(const AccountsTable& t, const QString& name) {

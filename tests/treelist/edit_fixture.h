@@ -4,6 +4,8 @@
 
 #include "tree_fixture.h"
 
+#include <QList>
+#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <vector>
@@ -39,3 +41,18 @@ std::vector<int> selectedRows(const CTreeListCtrl& tree);
 // A point on the row's text.
 QPoint labelPoint(const CTreeListCtrl& tree, int row);
 void clickRow(CTreeListCtrl& tree, int row, Qt::KeyboardModifiers modifiers = {});
+// The middle of a row's expand box, and a click on it.
+QPoint boxCentre(const CTreeListCtrl& tree, int row);
+void clickBox(CTreeListCtrl& tree, int row);
+
+// Renames the row's node as a user does: selects the row, starts the editor with
+// Enter, types the name over the old one and ends with Enter. False when no editor
+// opened or it did not go away.
+bool renameRow(CTreeListCtrl& tree, int row, const QString& name);
+// Drags a row with the mouse and drops it on another, Ctrl held when asked.
+void dragRow(CTreeListCtrl& tree, int row, int dropRow, bool ctrl);
+// Presses Delete on the row and answers the questions that come, in turn. The flags
+// the parent was asked to delete with, 0 when it was not asked; `unexpectedBox` tells
+// of a question without an answer planned.
+unsigned deleteRow(TreeWindow& w, int row, const QList<QMessageBox::StandardButton>& answers,
+                   bool& unexpectedBox);

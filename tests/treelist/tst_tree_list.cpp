@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kPicture = 16;
-
 // A tree list in a shown parent window, bound to a table.
 struct Window {
     RecordingParent parent;
@@ -33,20 +31,6 @@ QRect bounds(const CTreeListCtrl& tree, int row) {
     QRect rect;
     tree.itemRect(row, platform::ItemRectKind::Bounds, rect);
     return rect;
-}
-
-// The middle of a row's expand box: half a picture left of its picture, on the
-// picture's vertical middle.
-QPoint boxCentre(const CTreeListCtrl& tree, int row) {
-    const QRect b = bounds(tree, row);
-    const int level = tree.itemIndent(row);
-    return QPoint(b.left() + level * kPicture - kPicture / 2,
-                  b.top() + ((b.height() - kPicture) >> 1) + kPicture / 2);
-}
-
-void clickBox(CTreeListCtrl& tree, int row) {
-    tree.ensureVisible(row, false);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, boxCentre(tree, row));
 }
 
 void doubleClickRow(CTreeListCtrl& tree, int row) {

@@ -5,6 +5,7 @@
 #include "edit_fixture.h"
 #include "tree_fixture.h"
 
+#include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
 
 #include <QTest>
@@ -48,10 +49,15 @@ private slots:
         g_kalmirDll.LoadDll();
         QCOMPARE(g_kalmirDll.m_bLoaded, 1);
         // Created empty by the library, filled behind its back, then opened again.
-        g_kalmirDll.KALMIR_CloseDB(
-            g_kalmirDll.KALMIR_OpenDB(path.constData(), 0, 1, 0, 0, 0, 0, 0));
+        g_kalmirDll.KALMIR_CloseDB(g_kalmirDll.KALMIR_OpenDB(
+            path.constData(), open_flag::kWritable, open_flag::kCreate, open_flag::kReserved,
+            open_flag::kReserved, open_flag::kUnchecked, open_flag::kReserved,
+            open_flag::kReserved));
         QVERIFY(fillNested(path));
-        const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.constData(), 0, 0, 0, 0, 0, 0, 0);
+        const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.constData(), open_flag::kWritable,
+                                                     open_flag::kMustExist, open_flag::kReserved,
+                                                     open_flag::kReserved, open_flag::kUnchecked,
+                                                     open_flag::kReserved, open_flag::kReserved);
         QVERIFY(db > 0);
 
         RecordingParent parent;

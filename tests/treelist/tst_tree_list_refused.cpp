@@ -5,6 +5,7 @@
 #include "box_answerer.h"
 #include "edit_fixture.h"
 
+#include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/list_edit_ctrl.h"
 #include "tests/support/locking_process.h"
@@ -25,7 +26,10 @@ const QString kReadOnly =
 
 // What a fresh handle on the table file reads: every node with its name.
 QStringList tableAsRead(const QString& path) {
-    const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.toUtf8().constData(), 1, 0, 0, 0, 0, 0, 0);
+    const int32_t db = g_kalmirDll.KALMIR_OpenDB(path.toUtf8().constData(), open_flag::kReadOnly,
+                                                 open_flag::kMustExist, open_flag::kReserved,
+                                                 open_flag::kReserved, open_flag::kUnchecked,
+                                                 open_flag::kReserved, open_flag::kReserved);
     if (!db)
         return {QStringLiteral("<not opened>")};
     int32_t count = 0;
@@ -93,8 +97,10 @@ private slots:
         const bool readOnly = table == QLatin1String("read-only");
         int32_t db = accounts.handle();
         if (readOnly) {
-            db = g_kalmirDll.KALMIR_OpenDB(accounts.path().toUtf8().constData(), 1, 0, 0, 0, 0, 0,
-                                           0);
+            db = g_kalmirDll.KALMIR_OpenDB(
+                accounts.path().toUtf8().constData(), open_flag::kReadOnly, open_flag::kMustExist,
+                open_flag::kReserved, open_flag::kReserved, open_flag::kUnchecked,
+                open_flag::kReserved, open_flag::kReserved);
             QVERIFY(db);
         }
         const auto closeReadOnly = qScopeGuard([&] {
