@@ -16,6 +16,7 @@
 #include "media/pic_static.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
+#include "platform/diagnostics.h"
 #include "platform/dialog_template.h"
 #include "platform/list_ctrl.h"
 #include "platform/locale_separators.h"
@@ -349,10 +350,21 @@ bool CRERIvodizozid::bannerFileExists() {
 }
 
 void CRERIvodizozid::reportUnusableAssetTable() {
+    if (!g_kalmirDll.m_bLoaded) {
+        qCInfo(lcTables) << "without the record-store library the tables stay closed";
+        return;
+    }
+    if (g_hVatDb == 0)
+        qCInfo(lcTables) << "VAT table not opened:" << m_tables.vatTable.c_str();
+    if (m_hAssetDb != 0)
+        return;
     // A table held by another program is not damaged: the tree stays empty
     // for this run only.
-    if (!g_kalmirDll.m_bLoaded || m_hAssetDb != 0 || m_readAhead.assetError == KALMIR_ERROR_BUSY)
+    if (m_readAhead.assetError == KALMIR_ERROR_BUSY) {
+        qCInfo(lcTables) << "asset table held by another program; the tree stays empty:"
+                         << m_tables.assetTable.c_str();
         return;
+    }
     const bool usersCopy = m_tables.assetTable != m_paths.programDir + "AfA-Tabelle.dbd";
     const QString remedy =
         usersCopy ? QStringLiteral("Benennen Sie die Datei um (so bleibt sie erhalten); beim "

@@ -76,7 +76,9 @@ private:
     void createControls();
     void wireCommands();
     void restoreSettings();
-    // Says once, at start, which asset table could not be opened and what to do.
+    // Says once, at start, which asset table could not be opened and what to
+    // do; what the window keeps quiet about (no record-store library, a table
+    // held by another program, no VAT table) goes to the log only.
     void reportUnusableAssetTable();
     void OnDestroy();
     void OnIgnoredCommand() {}
