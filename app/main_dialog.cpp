@@ -35,13 +35,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -79,7 +76,6 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-constexpr int kBannerTimer = 2;
 const char* const kAfaTablesUrl = "https://www.bundesfinanzministerium.de/Web/DE/Themen/Steuern/"
                                   "Steuerverwaltungu-Steuerrecht/Betriebspruefung/AfA_Tabellen/"
                                   "afa_tabellen.html";
@@ -112,12 +108,6 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
     m_readAhead = loading.get();
     m_hAssetDb = m_readAhead.assetDb;
     g_hVatDb = m_readAhead.vatDb;
-    setMouseTracking(true); // the banner's cursor follows every mouse move
-    // Hover moves reach the window also over its controls: the pointer may
-    // leave the banner straight onto one, which must not keep the hand cursor.
-    setAttribute(Qt::WA_Hover);
-    m_bannerTimer.setSingleShot(true);
-    connect(&m_bannerTimer, &QTimer::timeout, this, [this] { OnTimer(kBannerTimer); });
 }
 
 CRERIvodizozid::~CRERIvodizozid() {
@@ -143,13 +133,11 @@ void CRERIvodizozid::createControls() {
     m_edtYears = control<platform::Edit>(this, IDC_YEARS);
     m_chkSubcategories = control<QCheckBox>(this, IDC_SUBCATEGORIES);
     m_cboAlpha = control<CDBComboBox>(this, IDC_ALPHA);
-    m_picBanner = control<CPicStatic>(this, IDC_BANNER);
     m_linkPartner = control<ZEVAZAvedOvur>(this, IDC_LINK_PARTNER);
     m_linkAdvert = control<ZEVAZAvedOvur>(this, IDC_LINK_ADVERT);
     m_linkMaker = control<ZEVAZAvedOvur>(this, IDC_LINK_MAKER);
-    // Its client area, inside the 2-pixel edge, is exactly the banner's size.
-    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
-                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
+    m_bannerColumn =
+        new BannerColumn(this, control<CPicStatic>(this, IDC_BANNER), m_paths.programDir);
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
@@ -217,7 +205,7 @@ bool CRERIvodizozid::OnInitDialog() {
     // Centre on the screen's work area.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    setUpBannerColumn();
+    m_bannerColumn->SetUp(std::move(m_readAhead.firstBanner));
     return true;
 }
 
@@ -242,80 +230,6 @@ void CRERIvodizozid::setUpLinks() {
     // into the space the template leaves below it.
     for (ZEVAZAvedOvur* link : {m_linkPartner, m_linkAdvert, m_linkMaker})
         link->resize(link->width(), std::max(link->height(), link->sizeHint().height()));
-}
-
-void CRERIvodizozid::setUpBannerColumn() {
-    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
-                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
-    m_rcBanner = m_picBanner->geometry();
-
-    m_picBanner->SetBitmap(m_readAhead.firstBanner.release());
-
-    m_strBannerToolTip = QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen");
-    m_bBannerToolTip = true;
-    LoadBannerList(this);
-}
-
-void CRERIvodizozid::OnTimer(int nIDEvent) {
-    if (nIDEvent == kBannerTimer) {
-        m_bannerTimer.stop();
-        ShowNextBanner(this);
-    }
-}
-
-bool CRERIvodizozid::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && m_bBannerToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (m_rcBanner.contains(help->pos()) && !m_strBannerToolTip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), m_strBannerToolTip, this, m_rcBanner);
-            m_strShownToolTip = m_strBannerToolTip;
-            return true;
-        }
-    }
-    if (event->type() == QEvent::HoverMove) {
-        g_ptLastMouse = static_cast<QHoverEvent*>(event)->position().toPoint();
-        OnSetCursor();
-    }
-    return QDialog::event(event);
-}
-
-void CRERIvodizozid::followBannerToolTip() {
-    if (!QToolTip::isVisible() || QToolTip::text() != m_strShownToolTip ||
-        !m_rcBanner.contains(g_ptLastMouse))
-        return;
-    if (m_strBannerToolTip.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(mapToGlobal(g_ptLastMouse), m_strBannerToolTip, this, m_rcBanner);
-    m_strShownToolTip = m_strBannerToolTip;
-}
-
-void CRERIvodizozid::mouseMoveEvent(QMouseEvent* event) {
-    g_ptLastMouse = event->position().toPoint();
-    OnSetCursor();
-    QDialog::mouseMoveEvent(event);
-}
-
-void CRERIvodizozid::OnSetCursor() {
-    if (m_rcBanner.contains(g_ptLastMouse))
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-}
-
-void CRERIvodizozid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
-        OpenBannerAddress(m_picBanner->m_strURL);
-    QDialog::mousePressEvent(event);
-}
-
-void CRERIvodizozid::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The first press of a double click has opened the address; by default
-    // the double click would count as one more press.
-    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
-        return;
-    QDialog::mouseDoubleClickEvent(event);
 }
 
 void CRERIvodizozid::createTreeList() {

@@ -45,4 +45,10 @@ bool OpenWebAddress(const QString& address) {
     return false;
 }
 
+bool IsWebAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
 } // namespace platform
