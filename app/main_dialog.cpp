@@ -17,6 +17,7 @@
 #include "media/pic_static.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
+#include "platform/diagnostics.h"
 #include "platform/dialog_template.h"
 #include "platform/list_ctrl.h"
 #include "platform/locale_separators.h"
@@ -35,13 +36,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -79,7 +77,6 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-constexpr int kBannerTimer = 2;
 const char* const kAfaTablesUrl = "https://www.bundesfinanzministerium.de/Web/DE/Themen/Steuern/"
                                   "Steuerverwaltungu-Steuerrecht/Betriebspruefung/AfA_Tabellen/"
                                   "afa_tabellen.html";
@@ -112,12 +109,6 @@ CRERIvodizozid::CRERIvodizozid(QWidget* pParent, Paths paths)
     m_readAhead = loading.get();
     m_hAssetDb = m_readAhead.assetDb;
     g_hVatDb = m_readAhead.vatDb;
-    setMouseTracking(true); // the banner's cursor follows every mouse move
-    // Hover moves reach the window also over its controls: the pointer may
-    // leave the banner straight onto one, which must not keep the hand cursor.
-    setAttribute(Qt::WA_Hover);
-    m_bannerTimer.setSingleShot(true);
-    connect(&m_bannerTimer, &QTimer::timeout, this, [this] { OnTimer(kBannerTimer); });
 }
 
 CRERIvodizozid::~CRERIvodizozid() {
@@ -143,13 +134,11 @@ void CRERIvodizozid::createControls() {
     m_edtYears = control<platform::Edit>(this, IDC_YEARS);
     m_chkSubcategories = control<QCheckBox>(this, IDC_SUBCATEGORIES);
     m_cboAlpha = control<CDBComboBox>(this, IDC_ALPHA);
-    m_picBanner = control<CPicStatic>(this, IDC_BANNER);
     m_linkPartner = control<ZEVAZAvedOvur>(this, IDC_LINK_PARTNER);
     m_linkAdvert = control<ZEVAZAvedOvur>(this, IDC_LINK_ADVERT);
     m_linkMaker = control<ZEVAZAvedOvur>(this, IDC_LINK_MAKER);
-    // Its client area, inside the 2-pixel edge, is exactly the banner's size.
-    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
-                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
+    m_bannerColumn =
+        new BannerColumn(this, control<CPicStatic>(this, IDC_BANNER), m_paths.programDir);
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
@@ -217,7 +206,7 @@ bool CRERIvodizozid::OnInitDialog() {
     // Centre on the screen's work area.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    setUpBannerColumn();
+    m_bannerColumn->SetUp(std::move(m_readAhead.firstBanner));
     return true;
 }
 
@@ -242,80 +231,6 @@ void CRERIvodizozid::setUpLinks() {
     // into the space the template leaves below it.
     for (ZEVAZAvedOvur* link : {m_linkPartner, m_linkAdvert, m_linkMaker})
         link->resize(link->width(), std::max(link->height(), link->sizeHint().height()));
-}
-
-void CRERIvodizozid::setUpBannerColumn() {
-    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
-                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
-    m_rcBanner = m_picBanner->geometry();
-
-    m_picBanner->SetBitmap(m_readAhead.firstBanner.release());
-
-    m_strBannerToolTip = QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen");
-    m_bBannerToolTip = true;
-    LoadBannerList(this);
-}
-
-void CRERIvodizozid::OnTimer(int nIDEvent) {
-    if (nIDEvent == kBannerTimer) {
-        m_bannerTimer.stop();
-        ShowNextBanner(this);
-    }
-}
-
-bool CRERIvodizozid::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && m_bBannerToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (m_rcBanner.contains(help->pos()) && !m_strBannerToolTip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), m_strBannerToolTip, this, m_rcBanner);
-            m_strShownToolTip = m_strBannerToolTip;
-            return true;
-        }
-    }
-    if (event->type() == QEvent::HoverMove) {
-        g_ptLastMouse = static_cast<QHoverEvent*>(event)->position().toPoint();
-        OnSetCursor();
-    }
-    return QDialog::event(event);
-}
-
-void CRERIvodizozid::followBannerToolTip() {
-    if (!QToolTip::isVisible() || QToolTip::text() != m_strShownToolTip ||
-        !m_rcBanner.contains(g_ptLastMouse))
-        return;
-    if (m_strBannerToolTip.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(mapToGlobal(g_ptLastMouse), m_strBannerToolTip, this, m_rcBanner);
-    m_strShownToolTip = m_strBannerToolTip;
-}
-
-void CRERIvodizozid::mouseMoveEvent(QMouseEvent* event) {
-    g_ptLastMouse = event->position().toPoint();
-    OnSetCursor();
-    QDialog::mouseMoveEvent(event);
-}
-
-void CRERIvodizozid::OnSetCursor() {
-    if (m_rcBanner.contains(g_ptLastMouse))
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-}
-
-void CRERIvodizozid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
-        OpenBannerAddress(m_picBanner->m_strURL);
-    QDialog::mousePressEvent(event);
-}
-
-void CRERIvodizozid::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The first press of a double click has opened the address; by default
-    // the double click would count as one more press.
-    if (event->button() == Qt::LeftButton && m_rcBanner.contains(event->position().toPoint()))
-        return;
-    QDialog::mouseDoubleClickEvent(event);
 }
 
 void CRERIvodizozid::createTreeList() {
@@ -356,10 +271,21 @@ bool CRERIvodizozid::bannerFileExists() {
 }
 
 void CRERIvodizozid::reportUnusableAssetTable() {
+    if (!g_kalmirDll.m_bLoaded) {
+        qCInfo(lcTables) << "without the record-store library the tables stay closed";
+        return;
+    }
+    if (g_hVatDb == 0)
+        qCInfo(lcTables) << "VAT table not opened:" << m_tables.vatTable.c_str();
+    if (m_hAssetDb != 0)
+        return;
     // A table held by another program is not damaged: the tree stays empty
     // for this run only.
-    if (!g_kalmirDll.m_bLoaded || m_hAssetDb != 0 || m_readAhead.assetError == KALMIR_ERROR_BUSY)
+    if (m_readAhead.assetError == KALMIR_ERROR_BUSY) {
+        qCInfo(lcTables) << "asset table held by another program; the tree stays empty:"
+                         << m_tables.assetTable.c_str();
         return;
+    }
     const bool usersCopy = m_tables.assetTable != m_paths.programDir + "AfA-Tabelle.dbd";
     const QString remedy =
         usersCopy ? QStringLiteral("Benennen Sie die Datei um (so bleibt sie erhalten); beim "

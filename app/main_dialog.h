@@ -5,25 +5,22 @@
 #include "calc/evaluation.h"
 #include "calc/schedule.h"
 #include "data/table_locations.h"
-#include "media/banner_pictures.h"
 #include "platform/messages.h"
 
 #include <QDialog>
-#include <QRect>
-#include <QTimer>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+class BannerColumn;
 class CDBComboBox;
 class CTreeListCtrl;
 class LawHintLine;
 class LawModeBox;
 class CDBDateEdit;
 class CIntegerEdit;
-class CPicStatic;
 class ZEVAZAvedOvur;
 class QCheckBox;
 class QComboBox;
@@ -67,16 +64,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
     void wireCommands();
     void restoreSettings();
-    // Says once, at start, which asset table could not be opened and what to do.
+    // Says once, at start, which asset table could not be opened and what to
+    // do; what the window keeps quiet about (no record-store library, a table
+    // held by another program, no VAT table) goes to the log only.
     void reportUnusableAssetTable();
     void OnDestroy();
     void OnIgnoredCommand() {}
@@ -99,15 +94,7 @@ private:
     std::string firstBannerPath() const;
     bool bannerFileExists();
 
-    // The links and the banner column.
-    friend void LoadBannerList(CRERIvodizozid* pDlg);
-    friend void ShowNextBanner(CRERIvodizozid* pDlg);
     void setUpLinks();
-    void setUpBannerColumn();
-    void OnTimer(int nIDEvent);
-    void OnSetCursor();
-    // A banner tooltip that is showing takes the text of the banner shown now.
-    void followBannerToolTip();
 
     Paths m_paths;
     TableLocations m_tables;
@@ -129,17 +116,11 @@ private:
     platform::Edit* m_edtYears = nullptr;
     QCheckBox* m_chkSubcategories = nullptr;
     CDBComboBox* m_cboAlpha = nullptr;
-    CPicStatic* m_picBanner = nullptr;
     StartupLoad m_readAhead; // taken over when the window is initialised
     ZEVAZAvedOvur* m_linkPartner = nullptr;
     ZEVAZAvedOvur* m_linkAdvert = nullptr;
     ZEVAZAvedOvur* m_linkMaker = nullptr;
-    QRect m_rcBanner;              // the banner picture, in client coordinates
-    bool m_bBannerToolTip = false; // the tooltip over the picture is set up
-    QString m_strBannerToolTip;
-    QString m_strShownToolTip; // the banner tooltip last put on screen
-    BannerPictures m_bannerPictures;
-    QTimer m_bannerTimer; // timer 2: the next banner
+    BannerColumn* m_bannerColumn = nullptr; // a child of the window
     ScheduleListView m_scheduleView{nullptr};
     LawHintLine* m_lawHints = nullptr;
     LawModeBox* m_chkByLaw = nullptr;

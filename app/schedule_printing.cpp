@@ -1,6 +1,7 @@
 #include "app/schedule_printing.h"
 
 #include "kalmir/table_fields.h"
+#include "platform/diagnostics.h"
 #include "platform/list_ctrl.h"
 #include "platform/wait_cursor.h"
 #include "recordstore/kalmir_dll.h"
@@ -89,8 +90,10 @@ void FillPrintTable(int32_t hDB, const platform::ListCtrl& list) {
 
 void PrintScheduleList(const platform::ListCtrl& list, const std::string& printTable,
                        const std::string& lastLine, const std::string& headLines) {
-    if (!g_kalmirDll.m_bLoaded)
+    if (!g_kalmirDll.m_bLoaded) {
+        qCInfo(lcTables) << "nothing printed: the record-store library is not loaded";
         return;
+    }
     int32_t hDB = 0;
     {
         const platform::WaitCursor wait;

@@ -2,6 +2,7 @@
 
 #include "media/jpeg_header.h"
 #include "media/jpeg_to_dib.h"
+#include "platform/diagnostics.h"
 #include "platform/global_memory.h"
 #include "platform/regular_file.h"
 
@@ -45,13 +46,20 @@ HGLOBAL CopyBlock(HGLOBAL hDIB) {
 
 BannerPictureFile ReadBannerPicture(const std::string& path) {
     const int fd = platform::OpenRegularFile(path.c_str());
-    if (fd < 0)
+    if (fd < 0) {
+        qCInfo(lcBanner) << "banner picture is no regular file that can be read:" << path.c_str();
         return {};
+    }
     BannerPictureFile picture{true, nullptr};
     // The decoder opens by name; this name reaches the very file checked here,
     // even if the path is changed meanwhile.
     if (SizeFitsTheColumn(fd))
         picture.hDIB = JpegFileToDIB(("/proc/self/fd/" + std::to_string(fd)).c_str());
+    else
+        qCInfo(lcBanner) << "banner picture has no JPEG size up to" << kMaxBannerPictureSide
+                         << "pixels a side:" << path.c_str();
+    if (!picture.hDIB)
+        qCInfo(lcBanner) << "banner picture shows nothing:" << path.c_str();
     ::close(fd);
     return picture;
 }

@@ -11,7 +11,9 @@
 std::string BrowserPathFromCommand(std::string_view commandLine);
 
 // The path of the desktop's registered browser program, as above; empty when
-// none is registered.
+// none is registered. It names the program only: links and banners open
+// their addresses through platform::OpenWebAddress, which starts the
+// registered command's whole Exec line.
 std::string GetBrowserPath();
 
 // The path without the double quotes that BrowserPathFromCommand puts around it.

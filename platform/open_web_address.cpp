@@ -2,6 +2,7 @@
 
 #include "platform/browser_command.h"
 #include "platform/desktop_exec.h"
+#include "platform/diagnostics.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -14,21 +15,40 @@ namespace platform {
 namespace {
 
 bool startRegisteredBrowser(const QString& address) {
-    const std::vector<std::string> command =
-        ExecArguments(registeredBrowserCommand(), address.toStdString());
-    if (command.empty())
+    const std::string exec = registeredBrowserCommand();
+    if (exec.empty()) {
+        qCInfo(lcWebAddress) << "no browser registered for http addresses";
         return false;
+    }
+    const std::vector<std::string> command = ExecArguments(exec, address.toStdString());
+    if (command.empty()) {
+        qCInfo(lcWebAddress) << "the registered browser's Exec line names no program:"
+                             << QString::fromStdString(exec);
+        return false;
+    }
     QStringList arguments;
     for (auto argument = command.begin() + 1; argument != command.end(); ++argument)
         arguments << QString::fromStdString(*argument);
-    return QProcess::startDetached(QString::fromStdString(command.front()), arguments);
+    const QString program = QString::fromStdString(command.front());
+    if (QProcess::startDetached(program, arguments))
+        return true;
+    qCInfo(lcWebAddress) << "the registered browser did not start:" << program;
+    return false;
 }
 
 } // namespace
 
 bool OpenWebAddress(const QString& address) {
-    return startRegisteredBrowser(address) ||
-           QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    if (startRegisteredBrowser(address) || QDesktopServices::openUrl(QUrl::fromUserInput(address)))
+        return true;
+    qCInfo(lcWebAddress) << "nothing opened" << address;
+    return false;
+}
+
+bool IsWebAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
 } // namespace platform

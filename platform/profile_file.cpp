@@ -2,6 +2,7 @@
 
 #include "platform/regular_file.h"
 
+#include "platform/diagnostics.h"
 #include "platform/leading_int.h"
 #include "platform/program_path.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,8 +117,13 @@ ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m_data(new
     std::string text;
     const ReadResult read = readProfileText(m_path, &text);
     m_data->leftAlone = read == ReadResult::Refused;
-    if (read == ReadResult::Read && m_data->ini.LoadData(text) < 0)
+    if (m_data->leftAlone)
+        qCInfo(lcSettings) << "settings file left alone (no regular file up to" << kMaxProfileBytes
+                           << "bytes, or unreadable); defaults used:" << m_path.c_str();
+    if (read == ReadResult::Read && m_data->ini.LoadData(text) < 0) {
+        qCInfo(lcSettings) << "settings file not read as INI; defaults used:" << m_path.c_str();
         m_data->ini.Reset();
+    }
 }
 
 ProfileFile::~ProfileFile() = default;
@@ -141,11 +148,20 @@ void ProfileFile::writeString(const char* section, const char* key, const std::s
 }
 
 bool ProfileFile::save() const {
-    if (m_data->leftAlone)
+    // The caller tells the user that saving failed; the log says why.
+    const auto failed = [this](const char* why, int error = 0) {
+        if (error)
+            qCInfo(lcSettings) << "settings not saved:" << why << std::strerror(error)
+                               << m_path.c_str();
+        else
+            qCInfo(lcSettings) << "settings not saved:" << why << m_path.c_str();
         return false;
+    };
+    if (m_data->leftAlone)
+        return failed("the file there is left alone");
     std::string text;
     if (!saveToText(m_data->ini, &text))
-        return false;
+        return failed("the settings could not be written out");
 
     // A symlinked settings file stays a link: the file it names is written.
     const std::string target = followSymlinks(m_path);
@@ -160,19 +176,24 @@ bool ProfileFile::save() const {
         // the permission bits do not stop).
         if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 ||
             ::access(target.c_str(), W_OK) != 0)
-            return false;
+            return failed("not a writable regular file");
         mode = old.st_mode & 07777;
     }
 
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+        return failed("no temporary file beside it:", errno);
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
-        return false;
+        return failed("writing the temporary file failed:", error);
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return failed("closing or renaming the temporary file failed:", error);
     }
     return true;
 }

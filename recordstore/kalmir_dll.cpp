@@ -1,5 +1,6 @@
 #include "recordstore/kalmir_dll.h"
 
+#include "platform/diagnostics.h"
 #include "recordstore/library_file.h"
 
 #include <cstdarg>
@@ -19,6 +20,7 @@ bool ResolveEntryPoints(void* hModule, int nCount, ...) {
         const char* name = va_arg(pairs, const char*);
         void* address = dlsym(hModule, name);
         if (!address) {
+            qCInfo(lcTables) << "the record-store library lacks" << name;
             allFound = false;
             break;
         }
@@ -47,11 +49,15 @@ void CKalmirDll::LoadDll() {
     // directory first) is checked before it is mapped; a damaged one counts as
     // missing. A library found only through the loader's cache is loaded by name.
     const std::string file = FindLibraryFile("libkalmir.so");
-    if (!file.empty() && !IsWholeElfFile(file))
+    if (!file.empty() && !IsWholeElfFile(file)) {
+        qCInfo(lcTables) << "the record-store library is damaged:" << file.c_str();
         return;
+    }
     m_hModule = dlopen(file.empty() ? "libkalmir.so" : file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_hModule)
+    if (!m_hModule) {
+        qCInfo(lcTables) << "the record-store library is not loaded:" << dlerror();
         return;
+    }
 #define KALMIR_DLL_PAIR(name) , static_cast<void*>(&KALMIR_##name), "KALMIR_" #name
     const bool resolved = ResolveEntryPoints(
         m_hModule, KALMIR_ENTRY_POINT_COUNT KALMIR_FOR_EACH_ENTRY_POINT(KALMIR_DLL_PAIR));

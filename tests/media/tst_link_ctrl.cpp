@@ -5,6 +5,7 @@
 #include "platform/control_id.h"
 
 #include "opened_urls.h"
+#include "tests/support/recording_browser.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -107,12 +108,8 @@ private:
     QPoint onCaption() const { return m_link->m_rcLink.center(); }
     QPoint offCaption() const { return QPoint(m_link->m_rcLink.right() + 20, 8); }
     bool shows(const QColor& colour);
-    QString browserLog() const { return m_dir->filePath(QStringLiteral("browser.log")); }
-    QString writeRecordingBrowser();
-    void registerBrowser(const QByteArray& execLine);
-    QByteArray recordedArguments() const;
-
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingBrowser> m_browser;
     std::unique_ptr<LinkParent> m_parent;
     ZEVAZAvedOvur* m_link = nullptr;
     QLineEdit* m_other = nullptr;
@@ -121,10 +118,7 @@ private:
 void TestLinkCtrl::init() {
     // No browser registered unless a test writes one.
     m_dir = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", m_dir->filePath(QStringLiteral("none")).toUtf8());
-    qputenv("XDG_DATA_DIRS", m_dir->filePath(QStringLiteral("none")).toUtf8());
+    m_browser = std::make_unique<RecordingBrowser>(m_dir->path());
 
     m_parent = std::make_unique<LinkParent>();
     m_parent->resize(300, 60);
@@ -305,46 +299,17 @@ void TestLinkCtrl::enterHoverLeave() {
     QCOMPARE(m_parent->count(LINKN_HOVER), 1);
 }
 
-QString TestLinkCtrl::writeRecordingBrowser() {
-    // A browser that writes down each of its arguments in brackets.
-    QDir(m_dir->path()).mkpath(QStringLiteral("web browser"));
-    const QString script = m_dir->filePath(QStringLiteral("web browser/browse"));
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write("#!/bin/sh\nprintf '[%s]' \"$@\" >> \"" + browserLog().toUtf8() + "\"\n");
-    file.setPermissions(file.permissions() | QFile::ExeOwner);
-    return script;
-}
-
-void TestLinkCtrl::registerBrowser(const QByteArray& execLine) {
-    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
-    QDir(m_dir->path()).mkpath(QStringLiteral("data/applications"));
-    QFile list(m_dir->filePath(QStringLiteral("config/mimeapps.list")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("[Default Applications]\nx-scheme-handler/http=test-web.desktop\n");
-    list.close();
-    QFile entry(m_dir->filePath(QStringLiteral("data/applications/test-web.desktop")));
-    QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nExec=" + execLine + "\n");
-}
-
-QByteArray TestLinkCtrl::recordedArguments() const {
-    QFile file(browserLog());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void TestLinkCtrl::openingStartsRegisteredBrowserWithTheAddress() {
-    const QString script = writeRecordingBrowser();
+    const QString script = m_browser->writeScript();
     QVERIFY(!script.isEmpty());
-    registerBrowser("\"" + script.toUtf8() + "\" %u");
+    m_browser->registerExec("\"" + script.toUtf8() + "\" %u");
 
     // An address that a shell would take apart: it arrives as one argument.
     m_link->SetURL("https://www.elster.de/?a=1;touch${IFS}x&b='2'");
     m_parent->answers[LINKN_OPEN] = 1;
     QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());
     QVERIFY(m_link->m_dwFlags & LINKF_VISITED);
-    QTRY_COMPARE(recordedArguments(),
+    QTRY_COMPARE(m_browser->recordedArguments(),
                  QByteArray("[https://www.elster.de/?a=1;touch${IFS}x&b='2']"));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x")))); // no shell ran
     QVERIFY(shows(m_link->m_crVisited));
@@ -387,9 +352,9 @@ void TestLinkCtrl::execLineOfTheHandler_data() {
 void TestLinkCtrl::execLineOfTheHandler() {
     QFETCH(QByteArray, exec);
     QFETCH(QByteArray, arguments);
-    const QString script = writeRecordingBrowser();
+    const QString script = m_browser->writeScript();
     QVERIFY(!script.isEmpty());
-    registerBrowser(exec.replace("{browser}", "\"" + script.toUtf8() + "\""));
+    m_browser->registerExec(exec.replace("{browser}", "\"" + script.toUtf8() + "\""));
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
     m_link->SetURL(kAddress);
@@ -400,15 +365,15 @@ void TestLinkCtrl::execLineOfTheHandler() {
     if (arguments.isEmpty()) {
         QCOMPARE(opened.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAddress))});
         QTest::qWait(200);
-        QCOMPARE(recordedArguments(), QByteArray());
+        QCOMPARE(m_browser->recordedArguments(), QByteArray());
     } else {
-        QTRY_COMPARE(recordedArguments(), arguments);
+        QTRY_COMPARE(m_browser->recordedArguments(), arguments);
         QVERIFY(opened.urls.isEmpty());
     }
 }
 
 void TestLinkCtrl::nothingStartedIsNotVisited() {
-    registerBrowser("/nonexistent/norvalo-web %u");
+    m_browser->registerExec("/nonexistent/norvalo-web %u");
     m_link->SetURL("norvalo-no-handler:x");
     m_parent->answers[LINKN_OPEN] = 1;
     QTest::mouseClick(m_link, Qt::LeftButton, {}, onCaption());

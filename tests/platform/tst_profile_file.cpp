@@ -1,6 +1,9 @@
 #include "platform/profile_file.h"
 
+#include "tests/support/logged_messages.h"
+
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +26,8 @@ private slots:
     void restoresExactTexts();
     void keepsOtherSectionsAndKeys();
     void failedSaveLeavesTheOldFile();
+    void failedSaveIsLoggedWhenAskedFor_data();
+    void failedSaveIsLoggedWhenAskedFor();
     void hostileFilesAreLeftAlone_data();
     void hostileFilesAreLeftAlone();
     void createsTheConfigDirectory();
@@ -141,6 +146,43 @@ void TestProfileFile::failedSaveLeavesTheOldFile() {
     QVERIFY(QFileInfo(file).isDir());
     QCOMPARE(QDir(file).entryList(QDir::Files), QStringList{"keep"});
     QCOMPARE(QDir(m_dir.path()).entryList({"occupied.INI.*"}, QDir::Files), QStringList{});
+}
+
+void TestProfileFile::failedSaveIsLoggedWhenAskedFor_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("no rules: silent") << QString() << false;
+    QTest::newRow("norvalo.* on") << "norvalo.*=true" << true;
+    QTest::newRow("only the settings on") << "norvalo.settings.info=true" << true;
+    QTest::newRow("another category on") << "norvalo.banner.info=true" << false;
+}
+
+void TestProfileFile::failedSaveIsLoggedWhenAskedFor() {
+    QFETCH(QString, rules);
+    QFETCH(bool, logged);
+    // A directory where the file should go.
+    const QString file = path("unsaved.INI");
+    QVERIFY(QDir().mkpath(file));
+    QLoggingCategory::setFilterRules(rules);
+    QStringList messages;
+    {
+        const LoggedMessages log("norvalo.settings");
+        platform::ProfileFile profile(file.toStdString());
+        profile.writeInt("MAIN", "MEMO", 0);
+        const bool saved = profile.save();
+        messages = log.messages();
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!saved);
+    }
+    QVERIFY(QDir().rmdir(file));
+    if (!logged) {
+        QCOMPARE(messages, QStringList());
+        return;
+    }
+    // Reading it was refused too; saving says why it failed.
+    const QStringList unsaved = messages.filter(QStringLiteral("settings not saved:"));
+    QCOMPARE(unsaved.size(), 1);
+    QVERIFY2(unsaved.front().endsWith(file), qPrintable(unsaved.front()));
 }
 
 void TestProfileFile::hostileFilesAreLeftAlone_data() {

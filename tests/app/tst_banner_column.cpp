@@ -11,12 +11,15 @@
 #include "jpeg_fixtures.h"
 #include "media_test_files.h"
 
-#include "opened_urls.h"
+#include "tests/media/opened_urls.h"
+#include "tests/support/logged_messages.h"
+#include "tests/support/recording_browser.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QTest>
 #include <QToolTip>
@@ -54,8 +57,12 @@ private slots:
     void oneBannerIsShownAfter3000MsAndStays();
     void missingAndBrokenPictures();
     void noListNoRotation();
+    void eachWindowHasItsOwnList();
+    void unreadableListIsLoggedWhenAskedFor_data();
+    void unreadableListIsLoggedWhenAskedFor();
     void clickOpensTheAddressShown();
     void clickOpensOnlyWebAddresses();
+    void clickStartsTheRegisteredBrowserAsLinksDo();
     void handCursorOverThePicture();
     void toolTipNamesTheBannerShown();
     void showingToolTipFollowsTheBanner();
@@ -67,26 +74,25 @@ private slots:
 
 private:
     void writeList(const QByteArray& text);
+    CRERIvodizozid::Paths paths(const QString& programDir) const;
     void start(const QString& programDir = {});
     QString toolTipOver(const QPoint& pos);
     QUrl shownUrl() const { return QUrl(m_picture->m_strURL); }
+    const BannerColumn* column() const { return m_window->findChild<BannerColumn*>(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CRERIvodizozid> m_window;
     CPicStatic* m_picture = nullptr;
     OpenedUrls m_opened;
     std::unique_ptr<QTemporaryDir> m_xdg;
+    std::unique_ptr<RecordingBrowser> m_browser;
 };
 
 void TestBannerColumn::init() {
     // No browser registered: links fall back to the desktop's opener, which
     // the test stands in for.
     m_xdg = std::make_unique<QTemporaryDir>();
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
-        qputenv(name, m_xdg->filePath(QString::fromLatin1(name)).toUtf8());
-    g_astrBanners.clear();
-    g_nBannerIndex = 0;
+    m_browser = std::make_unique<RecordingBrowser>(m_xdg->path());
     m_opened.urls.clear();
     for (const char* scheme : {"https", "http", "file", "ftp"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_opened, "open");
@@ -101,6 +107,7 @@ void TestBannerColumn::cleanup() {
     m_window.reset();
     for (const char* scheme : {"https", "http", "file", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QLoggingCategory::setFilterRules(QString());
     m_dir.reset();
 }
 
@@ -108,12 +115,14 @@ void TestBannerColumn::writeList(const QByteArray& text) {
     WriteTestFile(*m_dir, "banner1.txt", Bytes(text.begin(), text.end()));
 }
 
-void TestBannerColumn::start(const QString& programDir) {
+CRERIvodizozid::Paths TestBannerColumn::paths(const QString& programDir) const {
     const QString dir = programDir.isEmpty() ? m_dir->path() : programDir;
-    m_window = std::make_unique<CRERIvodizozid>(
-        nullptr,
-        CRERIvodizozid::Paths{QFile::encodeName(dir + QLatin1Char('/')).toStdString(),
-                              m_dir->filePath(QStringLiteral("norvalo.INI")).toStdString()});
+    return {QFile::encodeName(dir + QLatin1Char('/')).toStdString(),
+            m_dir->filePath(QStringLiteral("norvalo.INI")).toStdString()};
+}
+
+void TestBannerColumn::start(const QString& programDir) {
+    m_window = std::make_unique<CRERIvodizozid>(nullptr, paths(programDir));
     m_picture = qobject_cast<CPicStatic*>(platform::findControl(m_window.get(), IDC_BANNER));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -133,7 +142,7 @@ void TestBannerColumn::rotatesInFileOrderWithOwnTimes() {
               "Zwei;gruen.jpg;https://zwei.example/;900;x;Zweiter;\r\n"
               "Drei;blau.jpg;https://drei.example/;400;x;Dritter;\r\n");
     start();
-    QCOMPARE(g_astrBanners.size(), size_t(3));
+    QCOMPARE(column()->banners().size(), size_t(3));
     QElapsedTimer clock;
     clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
@@ -162,7 +171,7 @@ void TestBannerColumn::oneBannerIsShownAfter3000MsAndStays() {
     QCOMPARE(shownUrl().host(), QStringLiteral("www.bundesfinanzministerium.de"));
     QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 2000);
     QTest::qWait(300);
-    QCOMPARE(g_nBannerIndex, 0); // no further step
+    QCOMPARE(column()->bannerIndex(), 0); // no further step
     QCOMPARE(shownUrl(), QUrl(QStringLiteral("https://eins.example/")));
 }
 
@@ -175,14 +184,59 @@ void TestBannerColumn::missingAndBrokenPictures() {
     // away but brings its address.
     QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://kaputt.example/")), 5000);
     QVERIFY(!m_picture->m_pBitmap);
-    QCOMPARE(g_nBannerIndex, 2);
+    QCOMPARE(column()->bannerIndex(), 2);
 }
 
 void TestBannerColumn::noListNoRotation() {
     start();
-    QVERIFY(g_astrBanners.empty());
+    QVERIFY(column()->banners().empty());
     QTest::qWait(100);
     QCOMPARE(shownUrl().host(), QStringLiteral("www.bundesfinanzministerium.de"));
+}
+
+void TestBannerColumn::eachWindowHasItsOwnList() {
+    writeList("Eins;rot.jpg;https://eins.example/;300;x;Erster;\n"
+              "Zwei;gruen.jpg;https://zwei.example/;300;x;Zweiter;\n");
+    start();
+    CRERIvodizozid second(nullptr, paths({}));
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    const BannerColumn* secondColumn = second.findChild<BannerColumn*>();
+    QVERIFY(secondColumn && secondColumn != column());
+    QCOMPARE(secondColumn->banners().size(), size_t(2));
+    QCOMPARE(column()->banners().size(), size_t(2));
+    // Each window steps through the list on its own.
+    QTRY_COMPARE_WITH_TIMEOUT(column()->bannerIndex(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(secondColumn->bannerIndex(), 1, 5000);
+}
+
+void TestBannerColumn::unreadableListIsLoggedWhenAskedFor_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("no rules: silent") << QString() << false;
+    QTest::newRow("norvalo.* on") << "norvalo.*=true" << true;
+    QTest::newRow("only the banner on") << "norvalo.banner.info=true" << true;
+}
+
+void TestBannerColumn::unreadableListIsLoggedWhenAskedFor() {
+    QFETCH(QString, rules);
+    QFETCH(bool, logged);
+    const QString list = m_dir->filePath(QStringLiteral("banner1.txt"));
+    QVERIFY(::mkfifo(QFile::encodeName(list).constData(), 0600) == 0);
+    QLoggingCategory::setFilterRules(rules);
+    QStringList messages;
+    {
+        const LoggedMessages log("norvalo.banner");
+        start();
+        messages = log.messages();
+    }
+    QVERIFY(column()->banners().empty());
+    QCOMPARE(messages.filter(QStringLiteral("banner list not read")).size(), logged ? 1 : 0);
+    if (logged)
+        QVERIFY2(messages.filter(QStringLiteral("banner list")).front().endsWith(list),
+                 qPrintable(messages.join(QLatin1Char('\n'))));
+    else
+        QCOMPARE(messages, QStringList());
 }
 
 void TestBannerColumn::clickOpensTheAddressShown() {
@@ -209,11 +263,22 @@ void TestBannerColumn::clickOpensOnlyWebAddresses() {
     QVERIFY(m_opened.urls.isEmpty());
 }
 
+void TestBannerColumn::clickStartsTheRegisteredBrowserAsLinksDo() {
+    const QString script = m_browser->writeScript();
+    QVERIFY(!script.isEmpty());
+    m_browser->registerExec("\"" + script.toUtf8() + "\" --new-tab %u");
+    start();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, m_picture->geometry().center());
+    QTRY_COMPARE(m_browser->recordedArguments(),
+                 "[--new-tab][" + m_picture->m_strURL.toUtf8() + "]");
+    QVERIFY(m_opened.urls.isEmpty());
+}
+
 void TestBannerColumn::handCursorOverThePicture() {
     start();
     QTest::mouseMove(m_window.get(), m_picture->geometry().center());
     QCOMPARE(m_window->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(g_ptLastMouse, m_picture->geometry().center());
+    QCOMPARE(column()->lastMouse(), m_picture->geometry().center());
     QTest::mouseMove(m_window.get(), m_picture->geometry().topRight() + QPoint(5, 0));
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
