@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,11 +51,10 @@ void CheckAccepted(_TDIB& dib) {
     check(described == blockSize && static_cast<size_t>(dib.m_nTotalSize) == blockSize);
     const auto* block = reinterpret_cast<const BYTE*>(dib.m_pInfo);
     check(dib.m_pBits + dib.m_nImageSize == block + blockSize);
-    // Touch the pixels the object claims to hold, a byte a page and the last.
-    volatile BYTE sum = 0;
-    for (size_t i = 0; i < blockSize; i += 4096)
-        sum = static_cast<BYTE>(sum + block[i]);
-    sum = static_cast<BYTE>(sum + block[blockSize - 1]);
+    // The block is one live heap allocation that really holds what the
+    // object claims: the sanitizer's allocator knows its size, where reading
+    // a byte of every page of a huge block took a page fault each.
+    check(__sanitizer_get_ownership(block) && __sanitizer_get_allocated_size(block) >= blockSize);
 
     // What dibconv writes: the whole block behind a 14-byte file header.
     // Huge blocks are not copied out: that takes long and checks no more.
