@@ -147,6 +147,52 @@ inline Bytes Encode(const Recipe& r) {
     return out.bytes(r.pixels).result();
 }
 
+// The recipe's own mutation: one field, or the header kind, set to another
+// boundary value or moved by one. Sizes overflow where two or three fields
+// are large at once; a field at a time, the fuzzer gets there in a few
+// steps, where a random byte seldom turns a selector into one that matters.
+template <typename Random> void MutateField(Recipe& r, Random& random) {
+    InfoHeader& h = r.header;
+    std::array<uint32_t, 12> fields{static_cast<uint32_t>(h.width),
+                                    static_cast<uint32_t>(h.height),
+                                    h.planes,
+                                    h.bitCount,
+                                    h.compression,
+                                    h.colorsUsed,
+                                    r.tableEntries,
+                                    r.bitsShift,
+                                    h.masks[0],
+                                    h.masks[1],
+                                    h.masks[2],
+                                    h.masks[3]};
+    const std::size_t which = random() % (fields.size() + 1);
+    if (which == fields.size()) {
+        r.kind = kHeaderKinds[random() % kHeaderKinds.size()];
+        return;
+    }
+    const auto& boundary = BoundaryValues();
+    uint32_t& field = fields[which];
+    switch (random() % 4) {
+    case 0:
+        ++field;
+        break;
+    case 1:
+        --field;
+        break;
+    default:
+        field = boundary[random() % boundary.size()];
+    }
+    h.width = static_cast<int32_t>(fields[0]);
+    h.height = static_cast<int32_t>(fields[1]);
+    h.planes = fields[2];
+    h.bitCount = fields[3];
+    h.compression = fields[4];
+    h.colorsUsed = fields[5];
+    r.tableEntries = fields[6];
+    r.bitsShift = fields[7];
+    std::copy(fields.begin() + 8, fields.end(), h.masks);
+}
+
 // How long the repeated pixel data of a picture with this header may be.
 inline std::size_t PixelBytesLimit(const InfoHeader& h) {
     const uint64_t rowBits = uint64_t{h.bitCount & 0xffff} * static_cast<uint32_t>(h.width) + 31;
