@@ -35,8 +35,14 @@ constexpr uint8_t kLiteral = 0xff;
 // Few mutations repeat the pixel data: long data makes slow runs.
 constexpr uint8_t kRepeatLiteral = 0xff;
 // The pixel data is repeated up to this size, so that a short input can
-// describe the megabyte a huge run-length row needs; it also keeps every
-// block the reader may allocate for it well below 1 GiB.
+// describe pictures of up to 4 MiB from run-length data, which the reader
+// takes from 1/256 of their size beyond 1 MiB ...
+constexpr std::size_t kPixelBytes = std::size_t{1} << 14;
+// ... and, for a larger picture, up to the 1/256 of its size the reader asks
+// of such data: the megabyte a huge run-length row needs. Long data is slow
+// to decode and huge pictures to allocate, so only a picture that needs it
+// gets it; this also keeps every block the reader may allocate for it well
+// below 1 GiB.
 constexpr std::size_t kMaxPixelBytes = (std::size_t{1} << 20) + 4096;
 
 // Where sizes break: small counts, the bit counts, the edges of 8, 16, 24
@@ -141,6 +147,62 @@ inline Bytes Encode(const Recipe& r) {
     return out.bytes(r.pixels).result();
 }
 
+// The recipe's own mutation: one field, or the header kind, set to another
+// boundary value or moved by one. Sizes overflow where two or three fields
+// are large at once; a field at a time, the fuzzer gets there in a few
+// steps, where a random byte seldom turns a selector into one that matters.
+template <typename Random> void MutateField(Recipe& r, Random& random) {
+    InfoHeader& h = r.header;
+    std::array<uint32_t, 12> fields{static_cast<uint32_t>(h.width),
+                                    static_cast<uint32_t>(h.height),
+                                    h.planes,
+                                    h.bitCount,
+                                    h.compression,
+                                    h.colorsUsed,
+                                    r.tableEntries,
+                                    r.bitsShift,
+                                    h.masks[0],
+                                    h.masks[1],
+                                    h.masks[2],
+                                    h.masks[3]};
+    const std::size_t which = random() % (fields.size() + 1);
+    if (which == fields.size()) {
+        r.kind = kHeaderKinds[random() % kHeaderKinds.size()];
+        return;
+    }
+    const auto& boundary = BoundaryValues();
+    uint32_t& field = fields[which];
+    switch (random() % 4) {
+    case 0:
+        ++field;
+        break;
+    case 1:
+        --field;
+        break;
+    default:
+        field = boundary[random() % boundary.size()];
+    }
+    h.width = static_cast<int32_t>(fields[0]);
+    h.height = static_cast<int32_t>(fields[1]);
+    h.planes = fields[2];
+    h.bitCount = fields[3];
+    h.compression = fields[4];
+    h.colorsUsed = fields[5];
+    r.tableEntries = fields[6];
+    r.bitsShift = fields[7];
+    std::copy(fields.begin() + 8, fields.end(), h.masks);
+}
+
+// How long the repeated pixel data of a picture with this header may be.
+inline std::size_t PixelBytesLimit(const InfoHeader& h) {
+    const uint64_t rowBits = uint64_t{h.bitCount & 0xffff} * static_cast<uint32_t>(h.width) + 31;
+    uint64_t imageSize = 0;
+    if (__builtin_mul_overflow(rowBits / 32 * 4, static_cast<uint32_t>(h.height), &imageSize))
+        return kMaxPixelBytes;
+    const uint64_t needed = imageSize / 256 + (imageSize % 256 != 0 ? 1 : 0);
+    return static_cast<std::size_t>(std::clamp<uint64_t>(needed, kPixelBytes, kMaxPixelBytes));
+}
+
 // The bitmap file the recipe describes.
 inline Bytes File(const Recipe& r) {
     InfoHeader h = r.header;
@@ -163,7 +225,8 @@ inline Bytes File(const Recipe& r) {
     const std::size_t once = r.pixels.size();
     const std::size_t copies =
         once == 0 ? 1
-                  : std::min<std::size_t>(std::max<uint32_t>(r.repeat, 1), kMaxPixelBytes / once);
+                  : std::min<std::size_t>(std::max<uint32_t>(r.repeat, 1),
+                                          std::max(PixelBytesLimit(h), once) / once);
     const std::size_t start = file.size() - once;
     file.resize(start + copies * once);
     for (std::size_t done = once; done < copies * once;) {
@@ -180,7 +243,9 @@ inline Bytes File(const Recipe& r) {
     std::memcpy(&bitsPos, file.data() + 10, 4);
     bitsPos += r.bitsShift;
     std::memcpy(file.data() + 10, &bitsPos, 4);
-    return r.kind == 0 ? BitmapArray({file}) : file;
+    if (r.kind == 0)
+        return BitmapArray({file});
+    return file;
 }
 
 } // namespace dib_recipe

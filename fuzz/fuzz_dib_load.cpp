@@ -7,14 +7,22 @@
 #include "fuzz_files.h"
 #include "media/dib.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <random>
+#include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// 128 bits, beyond any size a header can describe; __extension__ keeps
+// -Wpedantic quiet about the type.
+__extension__ typedef unsigned __int128 Wide;
 
 using fuzz::check;
 
@@ -31,30 +39,34 @@ int MemoryFile(const uint8_t* data, size_t size) {
     return fd;
 }
 
-// The block size the header of an accepted picture describes, worked out
-// apart from the reader in 128 bits.
-unsigned __int128 DescribedSize(const _TDIB& dib) {
-    const auto width = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nWidth));
-    const auto height = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nHeight));
-    const auto bits = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nBitCount));
-    const auto colors = static_cast<unsigned __int128>(static_cast<uint32_t>(dib.m_nColors));
-    const unsigned __int128 stride = (bits * width + 31) / 32 * 4;
-    return 40 + (dib.m_bBitFields ? 12 : 0) + 4 * colors + stride * height;
+// The bytes of the rows the header describes, worked out apart from the
+// reader in 128 bits.
+Wide DescribedImageSize(const _TDIB& dib) {
+    const auto width = static_cast<Wide>(static_cast<uint32_t>(dib.m_nWidth));
+    const auto height = static_cast<Wide>(static_cast<uint32_t>(dib.m_nHeight));
+    const auto bits = static_cast<Wide>(static_cast<uint32_t>(dib.m_nBitCount));
+    const Wide stride = (bits * width + 31) / 32 * 4;
+    return stride * height;
+}
+
+// The block size the header of an accepted picture describes.
+Wide DescribedSize(const _TDIB& dib) {
+    const auto colors = static_cast<Wide>(static_cast<uint32_t>(dib.m_nColors));
+    return 40 + (dib.m_bBitFields ? 12 : 0) + 4 * colors + DescribedImageSize(dib);
 }
 
 void CheckAccepted(_TDIB& dib) {
     check(dib.m_hDIB != nullptr && dib.m_nWidth > 0 && dib.m_nHeight > 0);
-    const unsigned __int128 described = DescribedSize(dib);
+    const Wide described = DescribedSize(dib);
     check(described <= INT32_MAX);
     const size_t blockSize = platform::GlobalSize(dib.m_hDIB);
     check(described == blockSize && static_cast<size_t>(dib.m_nTotalSize) == blockSize);
     const auto* block = reinterpret_cast<const BYTE*>(dib.m_pInfo);
     check(dib.m_pBits + dib.m_nImageSize == block + blockSize);
-    // Touch the pixels the object claims to hold, a byte a page and the last.
-    volatile BYTE sum = 0;
-    for (size_t i = 0; i < blockSize; i += 4096)
-        sum = static_cast<BYTE>(sum + block[i]);
-    sum = static_cast<BYTE>(sum + block[blockSize - 1]);
+    // The block is one live heap allocation that really holds what the
+    // object claims: the sanitizer's allocator knows its size, where reading
+    // a byte of every page of a huge block took a page fault each.
+    check(__sanitizer_get_ownership(block) && __sanitizer_get_allocated_size(block) >= blockSize);
 
     // What dibconv writes: the whole block behind a 14-byte file header.
     // Huge blocks are not copied out: that takes long and checks no more.
@@ -79,7 +91,25 @@ constexpr size_t kBitCountKinds = 7;
 __attribute__((used, section("__libfuzzer_extra_counters")))
 uint8_t g_sizeClasses[kMagnitudes * kMagnitudes * kBitCountKinds];
 
+// And one counter for each quarter of a power of two of the image size the
+// header describes: a header whose size comes nearer to where 32 or 64 bits
+// wrap is new coverage, so the fuzzer keeps the largest one and grows it.
+constexpr size_t kSizeSteps = 4 * 128;
+__attribute__((used, section("__libfuzzer_extra_counters"))) uint8_t g_imageSizes[kSizeSteps];
+
+// The size's bit length and the two bits below its leading one.
+size_t SizeStep(Wide size) {
+    const auto high = static_cast<uint64_t>(size >> 64);
+    const auto length = high != 0
+                            ? 64 + static_cast<size_t>(std::bit_width(high))
+                            : static_cast<size_t>(std::bit_width(static_cast<uint64_t>(size)));
+    const auto below = length < 3 ? 0 : static_cast<size_t>(size >> (length - 3)) & 3;
+    return 4 * length + below;
+}
+
 void NoteSizeClass(const _TDIB& dib) {
+    g_imageSizes[std::min(SizeStep(DescribedImageSize(dib)), kSizeSteps - 1)] = 1;
+
     const auto magnitude = [](int32_t value) {
         return static_cast<size_t>(std::bit_width(static_cast<uint32_t>(value)));
     };
@@ -104,11 +134,32 @@ void LoadAndCheck(const uint8_t* data, size_t size, const char* options) {
         CheckAccepted(dib);
 }
 
+bool IsBitmapFile(const uint8_t* data, size_t size) {
+    return size >= 2 && data[0] == 'B' && (data[1] == 'M' || data[1] == 'A');
+}
+
 } // namespace
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Half the mutations of a recipe change one of its fields as a whole; the
+// rest, and those of bitmap files, are libFuzzer's own on the bytes.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned seed) {
+    std::minstd_rand random(seed);
+    if (IsBitmapFile(data, size) || random() % 2 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    dib_recipe::Recipe recipe = dib_recipe::Decode(data, size);
+    dib_recipe::MutateField(recipe, random);
+    const Bytes mutated = dib_recipe::Encode(recipe);
+    if (mutated.size() > maxSize)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, mutated.data(), mutated.size());
+    return mutated.size();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const bool bitmapFile = size >= 2 && data[0] == 'B' && (data[1] == 'M' || data[1] == 'A');
-    if (!bitmapFile) {
+    if (!IsBitmapFile(data, size)) {
         const Bytes bytes = dib_recipe::File(dib_recipe::Decode(data, size));
         LoadAndCheck(bytes.data(), bytes.size(), nullptr);
         return 0;

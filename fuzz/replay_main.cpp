@@ -12,6 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// A target's own mutator may hand over to libFuzzer's; replaying mutates nothing.
+extern "C" size_t LLVMFuzzerMutate(uint8_t*, size_t size, size_t) {
+    return size;
+}
+
 namespace {
 
 bool RunOne(const std::filesystem::path& path) {
