@@ -13,10 +13,18 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The sanitizer's allocator answers whether a block is one of its own and how
+// large it is; GCC's runtime has both functions but not the header.
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
 
 namespace {
 
