@@ -1,9 +1,9 @@
-# Precompiled Qt headers. Parsing Qt's headers is most of the compile time of
-# a short source. A library with several sources precompiles them once for
-# itself; the tests, one source each, share one precompiled set per kind.
-# The compiler takes a precompiled header only where the compiler options
-# match, and otherwise reads the headers as usual: a mismatch costs time,
-# never a different build.
+# Precompiled Qt headers. Parsing Qt's headers is much of the compile time of
+# a short source, and making the precompiled header costs about as much as
+# compiling two sources: the libraries with many sources precompile them once
+# for all of them. Tests, one source each in folders of a few, gain nothing:
+# Qt's test macros name the test's folder, so they could share a set only
+# within one folder.
 option(NORVALO_PRECOMPILED_HEADERS "Precompile the Qt headers" ON)
 
 set(NORVALO_QT_CORE_HEADERS <QByteArray> <QDir> <QFile> <QList> <QObject> <QString>
@@ -18,29 +18,4 @@ function(norvalo_precompile_qt target kind)
     if(NORVALO_PRECOMPILED_HEADERS)
         target_precompile_headers(${target} PRIVATE ${NORVALO_QT_${kind}_HEADERS})
     endif()
-endfunction()
-
-# The tests share precompiled sets: norvalo_qtest_precompiled(TEST KIND LIBS...)
-# gives TEST the set of the tests of its folder that link the same LIBS (a
-# library of no code, made on first use, with the same options: Qt's test
-# macros name the folder, and the libraries bring their definitions).
-function(norvalo_qtest_precompiled test kind)
-    if(NOT NORVALO_PRECOMPILED_HEADERS)
-        return()
-    endif()
-    file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-    string(MD5 libraries "${ARGN}")
-    string(SUBSTRING ${libraries} 0 8 libraries)
-    string(MAKE_C_IDENTIFIER "norvalo_qtest_pch_${folder}_${kind}_${libraries}" name)
-    if(NOT TARGET ${name})
-        set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
-        file(WRITE ${source} "// Carries precompiled Qt headers for the tests here.\n")
-        add_library(${name} STATIC ${source})
-        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} PRIVATE ${ARGN} Qt6::Test)
-        string(TOUPPER ${kind} set)
-        target_precompile_headers(${name} PRIVATE <QTest> ${NORVALO_QT_${set}_HEADERS})
-        norvalo_target_options(${name})
-    endif()
-    target_precompile_headers(${test} REUSE_FROM ${name})
 endfunction()
