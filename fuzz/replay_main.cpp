@@ -25,11 +25,10 @@ bool RunOne(const std::filesystem::path& path) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         return false;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    // Like libFuzzer: a copy of exactly the input's size, so that reading past
+    // Like libFuzzer: a block of exactly the input's size, so that reading past
     // its end is seen.
-    const std::vector<uint8_t> input(bytes.begin(), bytes.end());
+    const std::vector<uint8_t> input{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
     static const uint8_t kNothing = 0;
     LLVMFuzzerTestOneInput(input.empty() ? &kNothing : input.data(), input.size());
     return true;
