@@ -1,8 +1,7 @@
 // The loader in the four situations a program meets: no library on the search path,
 // a library that lacks one entry point, a library file cut short, and the real
-// library. The build compiles this
-// file once per situation (LOADER_SITUATION) and places each executable so that its
-// RUNPATH finds the library meant for it.
+// library. The build links this file into one executable per situation, named after
+// it, and places each executable so that its RUNPATH finds the library meant for it.
 
 #include "kalmir/table_fields.h"
 #include "recordstore/kalmir_dll.h"
@@ -13,12 +12,23 @@
 
 #include <vector>
 
-#define LOADER_NO_LIBRARY 0
-#define LOADER_INCOMPLETE 1
-#define LOADER_COMPLETE 2
-#define LOADER_TRUNCATED 3
-
 namespace {
+
+enum class Situation { Unknown, NoLibrary, Incomplete, Complete, Truncated };
+
+// The executable's name ends in its situation.
+Situation situation() {
+    const QString name = QCoreApplication::applicationName();
+    if (name.endsWith("_missing"))
+        return Situation::NoLibrary;
+    if (name.endsWith("_incomplete"))
+        return Situation::Incomplete;
+    if (name.endsWith("_complete"))
+        return Situation::Complete;
+    if (name.endsWith("_truncated"))
+        return Situation::Truncated;
+    return Situation::Unknown;
+}
 
 std::vector<void*> pointersOf(const CKalmirDll& dll) {
     std::vector<void*> pointers;
@@ -34,6 +44,8 @@ class KalmirDllTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY2(situation() != Situation::Unknown, "unknown executable name"); }
+
     void startsAllZero() {
         QVERIFY(!g_kalmirDll.m_hModule);
         QCOMPARE(g_kalmirDll.m_bLoaded, 0);
@@ -45,32 +57,37 @@ private slots:
     void loadsAsTheSituationAllows() {
         g_kalmirDll.LoadDll();
         const auto pointers = pointersOf(g_kalmirDll);
-#if LOADER_SITUATION == LOADER_NO_LIBRARY || LOADER_SITUATION == LOADER_TRUNCATED
-        // A damaged file counts as missing: it is never mapped.
-#if LOADER_SITUATION == LOADER_TRUNCATED
-        QCOMPARE(QString::fromStdString(FindLibraryFile("libkalmir.so")),
-                 QCoreApplication::applicationDirPath() + "/libkalmir.so");
-#endif
-        QVERIFY(!g_kalmirDll.m_hModule);
-        QCOMPARE(g_kalmirDll.m_bLoaded, 0);
-        for (void* p : pointers)
-            QVERIFY(!p);
-#elif LOADER_SITUATION == LOADER_INCOMPLETE
-        QVERIFY(g_kalmirDll.m_hModule);
-        QCOMPARE(g_kalmirDll.m_bLoaded, 0);
-        QVERIFY(!g_kalmirDll.AllResolved());
-        // Resolved in order up to the missing name; the rest stay as they were.
-        QVERIFY(g_kalmirDll.KALMIR_CreateView == nullptr);
-        QVERIFY(g_kalmirDll.KALMIR_GetCategoryInfo == nullptr);
-        QVERIFY(g_kalmirDll.KALMIR_Compare != nullptr);
-        QVERIFY(g_kalmirDll.KALMIR_AddRecord != nullptr);
-#else
-        QVERIFY(g_kalmirDll.m_hModule);
-        QCOMPARE(g_kalmirDll.m_bLoaded, 1);
-        QVERIFY(g_kalmirDll.AllResolved());
-        for (void* p : pointers)
-            QVERIFY(p);
-#endif
+        switch (situation()) {
+        case Situation::Truncated:
+            // A damaged file counts as missing: it is never mapped.
+            QCOMPARE(QString::fromStdString(FindLibraryFile("libkalmir.so")),
+                     QCoreApplication::applicationDirPath() + "/libkalmir.so");
+            [[fallthrough]];
+        case Situation::NoLibrary:
+            QVERIFY(!g_kalmirDll.m_hModule);
+            QCOMPARE(g_kalmirDll.m_bLoaded, 0);
+            for (void* p : pointers)
+                QVERIFY(!p);
+            break;
+        case Situation::Incomplete:
+            QVERIFY(g_kalmirDll.m_hModule);
+            QCOMPARE(g_kalmirDll.m_bLoaded, 0);
+            QVERIFY(!g_kalmirDll.AllResolved());
+            // Resolved in order up to the missing name; the rest stay as they were.
+            QVERIFY(g_kalmirDll.KALMIR_CreateView == nullptr);
+            QVERIFY(g_kalmirDll.KALMIR_GetCategoryInfo == nullptr);
+            QVERIFY(g_kalmirDll.KALMIR_Compare != nullptr);
+            QVERIFY(g_kalmirDll.KALMIR_AddRecord != nullptr);
+            break;
+        case Situation::Complete:
+        case Situation::Unknown:
+            QVERIFY(g_kalmirDll.m_hModule);
+            QCOMPARE(g_kalmirDll.m_bLoaded, 1);
+            QVERIFY(g_kalmirDll.AllResolved());
+            for (void* p : pointers)
+                QVERIFY(p);
+            break;
+        }
     }
 
     void secondLoadChangesNothing() {
@@ -84,7 +101,35 @@ private slots:
     }
 
     void guardedForwarders() {
-#if LOADER_SITUATION == LOADER_COMPLETE
+        if (situation() == Situation::Complete) {
+            loadedForwardersReachTheLibrary();
+            return;
+        }
+        // Not loaded: no call goes through, even where a pointer was resolved (the
+        // stand-in's AddRecord would answer 0).
+        QCOMPARE(g_kalmirDll.AddRecord(1, -2, 0, 0, 0, -1, 1, 0), -1);
+        QCOMPARE(g_kalmirDll.SetData(1, 0, "x", 1, 0, 0, 0), 0);
+        QCOMPARE(g_kalmirDll.PrintTable(1, "AfaPlan", 0, 0, 0, 0, -1), 0);
+    }
+
+    void resolveStopsAtTheFirstMissingName() {
+        if (situation() == Situation::Incomplete || situation() == Situation::Complete) {
+            PFN_KALMIR_GetLastError first = nullptr;
+            PFN_KALMIR_GetLastError second = nullptr;
+            QVERIFY(!ResolveEntryPoints(g_kalmirDll.m_hModule, 2, static_cast<void*>(&first),
+                                        "KALMIR_Unknown", static_cast<void*>(&second),
+                                        "KALMIR_GetLastError"));
+            QVERIFY(!first);
+            QVERIFY(!second);
+        }
+        PFN_KALMIR_GetLastError untouched = nullptr;
+        QVERIFY(
+            !ResolveEntryPoints(nullptr, 1, static_cast<void*>(&untouched), "KALMIR_GetLastError"));
+        QVERIFY(!untouched);
+    }
+
+private:
+    static void loadedForwardersReachTheLibrary() {
         QTemporaryDir dir;
         const QByteArray path = dir.filePath("t.dbd").toUtf8();
         const int32_t db = g_kalmirDll.KALMIR_OpenDB(
@@ -96,29 +141,6 @@ private slots:
         QCOMPARE(g_kalmirDll.SetData(db, 1, "Text", id, 0, 0, 0), 1);
         QCOMPARE(QByteArray(g_kalmirDll.KALMIR_GetData(db, 1, id, 1, 0)), QByteArray("Text"));
         g_kalmirDll.KALMIR_CloseDB(db);
-#else
-        // Not loaded: no call goes through, even where a pointer was resolved (the
-        // stand-in's AddRecord would answer 0).
-        QCOMPARE(g_kalmirDll.AddRecord(1, -2, 0, 0, 0, -1, 1, 0), -1);
-        QCOMPARE(g_kalmirDll.SetData(1, 0, "x", 1, 0, 0, 0), 0);
-        QCOMPARE(g_kalmirDll.PrintTable(1, "AfaPlan", 0, 0, 0, 0, -1), 0);
-#endif
-    }
-
-    void resolveStopsAtTheFirstMissingName() {
-#if LOADER_SITUATION == LOADER_INCOMPLETE || LOADER_SITUATION == LOADER_COMPLETE
-        PFN_KALMIR_GetLastError first = nullptr;
-        PFN_KALMIR_GetLastError second = nullptr;
-        QVERIFY(!ResolveEntryPoints(g_kalmirDll.m_hModule, 2, static_cast<void*>(&first),
-                                    "KALMIR_Unknown", static_cast<void*>(&second),
-                                    "KALMIR_GetLastError"));
-        QVERIFY(!first);
-        QVERIFY(!second);
-#endif
-        PFN_KALMIR_GetLastError untouched = nullptr;
-        QVERIFY(
-            !ResolveEntryPoints(nullptr, 1, static_cast<void*>(&untouched), "KALMIR_GetLastError"));
-        QVERIFY(!untouched);
     }
 };
 
