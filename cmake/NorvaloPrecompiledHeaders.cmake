@@ -91,4 +91,8 @@ function(norvalo_test_precompiled_headers target)
     endif()
     target_compile_options(${target} PRIVATE ${norvalo_test_macros} -Winvalid-pch)
     target_precompile_headers(${target} REUSE_FROM ${owner})
+    # A test's moc file is mostly empty (its class is moc'ed into its source):
+    # loading the set would cost more than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
