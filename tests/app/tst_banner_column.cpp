@@ -141,10 +141,12 @@ void TestBannerColumn::rotatesInFileOrderWithOwnTimes() {
               "kurz;gruen.jpg;https://kurz.example/;100;x;nur sechs Felder\r\n"
               "Zwei;gruen.jpg;https://zwei.example/;900;x;Zweiter;\r\n"
               "Drei;blau.jpg;https://drei.example/;400;x;Dritter;\r\n");
-    start();
-    QCOMPARE(column()->banners().size(), size_t(3));
+    // The clock starts before the window: the first interval starts while the
+    // window is made, and showing it may take a while on a busy machine.
     QElapsedTimer clock;
     clock.start();
+    start();
+    QCOMPARE(column()->banners().size(), size_t(3));
     QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
     QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(qRed(m_picture->grab().toImage().pixel(40, 300)) > 200, true);
