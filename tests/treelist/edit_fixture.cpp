@@ -76,6 +76,10 @@ void clickBox(CTreeListCtrl& tree, int row) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, boxCentre(tree, row));
 }
 
+void keypad(CTreeListCtrl& tree, Qt::Key key) {
+    QTest::keyClick(&tree, key, Qt::KeypadModifier);
+}
+
 bool renameRow(CTreeListCtrl& tree, int row, const QString& name) {
     clickRow(tree, row);
     QTest::keyClick(&tree, Qt::Key_Return);

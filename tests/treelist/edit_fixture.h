@@ -44,6 +44,8 @@ void clickRow(CTreeListCtrl& tree, int row, Qt::KeyboardModifiers modifiers = {}
 // The middle of a row's expand box, and a click on it.
 QPoint boxCentre(const CTreeListCtrl& tree, int row);
 void clickBox(CTreeListCtrl& tree, int row);
+// A key of the numeric keypad (+, -, *) on the selected row.
+void keypad(CTreeListCtrl& tree, Qt::Key key);
 
 // Renames the row's node as a user does: selects the row, starts the editor with
 // Enter, types the name over the old one and ends with Enter. False when no editor

@@ -38,10 +38,6 @@ void doubleClickRow(CTreeListCtrl& tree, int row) {
     QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, labelPoint(tree, row));
 }
 
-void keypad(CTreeListCtrl& tree, Qt::Key key) {
-    QTest::keyClick(&tree, key, Qt::KeypadModifier);
-}
-
 // The table of the editing tests (see edit_fixture.h).
 using SampleTable = AccountsTable;
 

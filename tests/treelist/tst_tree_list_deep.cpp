@@ -33,10 +33,6 @@ bool fillNested(const QByteArray& path) {
     return ok;
 }
 
-void keypad(CTreeListCtrl& tree, Qt::Key key) {
-    QTest::keyClick(&tree, key, Qt::KeypadModifier);
-}
-
 } // namespace
 
 class DeepTreeTest : public QObject {

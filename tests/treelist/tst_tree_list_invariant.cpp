@@ -53,9 +53,9 @@ void drawRows(CTreeListCtrl& tree, TreeModel& model) {
             model.close(row.id);
 }
 
-void keypad(CTreeListCtrl& tree, int row, Qt::Key key) {
+void keypadOnRow(CTreeListCtrl& tree, int row, Qt::Key key) {
     clickRow(tree, row);
-    QTest::keyClick(&tree, key, Qt::KeypadModifier);
+    keypad(tree, key);
 }
 
 // Tall enough for every row of the random tables at once, so that a drop reaches
@@ -111,7 +111,7 @@ private slots:
         QString why;
         QVERIFY2(agrees(*tree, table, why), qPrintable(why));
 
-        keypad(*tree, 1, Qt::Key_Asterisk);
+        keypadOnRow(*tree, 1, Qt::Key_Asterisk);
         table.model.openSubtree(a);
         QVERIFY2(agrees(*tree, table, why), qPrintable(why));
     }
@@ -188,16 +188,16 @@ private slots:
             } else if (op < 38) {
                 what = QStringLiteral("plus");
                 model.open(id);
-                keypad(*tree, row, Qt::Key_Plus);
+                keypadOnRow(*tree, row, Qt::Key_Plus);
             } else if (op < 48) {
                 what = QStringLiteral("minus");
                 if (model.hasChildren(id))
                     model.close(id);
-                keypad(*tree, row, Qt::Key_Minus);
+                keypadOnRow(*tree, row, Qt::Key_Minus);
             } else if (op < 60) {
                 what = QStringLiteral("asterisk");
                 model.openSubtree(id);
-                keypad(*tree, row, Qt::Key_Asterisk);
+                keypadOnRow(*tree, row, Qt::Key_Asterisk);
             } else if (op < 65) {
                 what = QStringLiteral("rename");
                 if (row != 0) {
