@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kRateTolerance = 1e-9;
 
+double percentOf(const Fraction& rate) {
+    return static_cast<double>(rate.num) * 100.0 / static_cast<double>(rate.den);
+}
+
 enum class Decimals { Trimmed, TwoUnlessWhole, Two };
 
 // A figure as German text: comma for the decimals, points between thousands.
@@ -85,10 +89,11 @@ std::string periodPhrase(const RulePeriod& period) {
 
 void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
                       std::vector<LawHint>& hints) {
-    // The same rate and the same first-row test as the schedule's.
-    const double linearRate = 1.0 / facts.years;
-    const double scheduleRate = DecliningRate(linearRate, facts.year, false);
-    const bool scheduleDeclines = (12.0 / (12 * facts.years)) < scheduleRate;
+    // The same rate and the same first-row test as the schedule's, exact.
+    const int months = 12 * facts.years;
+    const Fraction scheduleRate =
+        DecliningRateOf(PlainDepreciationRule(facts.year, facts.years, false));
+    const bool scheduleDeclines = DecliningStillHigher(scheduleRate, months);
     const std::string when = acquisitionPhrase(rule.period, facts.year);
     if (!rule.allowed()) {
         if (scheduleDeclines)
@@ -97,17 +102,17 @@ void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
                              rule.source, LawHint::Topic::Declining});
         return;
     }
-    const double lawRate = std::min(rule.factor * linearRate, rule.capPercent / 100.0);
-    const std::string limit = percent(lawRate * 100.0) + " zulässig (" +
-                              germanNumber(rule.factor, Decimals::Trimmed) + "-fach linear, max. " +
-                              percent(rule.capPercent) + ")";
-    if (scheduleDeclines && scheduleRate > lawRate + kRateTolerance) {
+    const Fraction lawRate = DecliningRateOf(rule.over(facts.years));
+    const std::string limit = percent(percentOf(lawRate)) + " zulässig (" +
+                              germanNumber(rule.factorValue(), Decimals::Trimmed) +
+                              "-fach linear, max. " + percent(rule.capPercent()) + ")";
+    if (scheduleDeclines && FractionLess(lawRate, scheduleRate)) {
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " höchstens " + limit +
-                             " – der Plan rechnet mit " + percent(scheduleRate * 100.0) + ".",
+                             " – der Plan rechnet mit " + percent(percentOf(scheduleRate)) + ".",
                          rule.source, LawHint::Topic::Declining});
-    } else if (lawRate > scheduleRate + kRateTolerance && lawRate > linearRate + kRateTolerance) {
+    } else if (FractionLess(scheduleRate, lawRate) && DecliningStillHigher(lawRate, months)) {
         const std::string plan =
-            scheduleDeclines ? "mit " + percent(scheduleRate * 100.0) : std::string("linear");
+            scheduleDeclines ? "mit " + percent(percentOf(scheduleRate)) : std::string("linear");
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " bis zu " + limit +
                              " – der Plan rechnet " + plan + ".",
                          rule.source, LawHint::Topic::Declining});
@@ -200,9 +205,9 @@ std::string LawSummary(const LawTable& table, int day, int month, int year) {
     std::vector<std::string> parts;
     if (const DecliningRule* rule = RuleOn(table.declining, key))
         parts.push_back(rule->allowed() ? "degressive AfA bis zum " +
-                                              germanNumber(rule->factor, Decimals::Trimmed) +
+                                              germanNumber(rule->factorValue(), Decimals::Trimmed) +
                                               "-fachen des linearen Satzes, höchstens " +
-                                              percent(rule->capPercent) + " (§ 7 Abs. 2 EStG)"
+                                              percent(rule->capPercent()) + " (§ 7 Abs. 2 EStG)"
                                         : "degressive AfA nicht zulässig (§ 7 Abs. 2 EStG)");
     if (const LowValueRule* rule = RuleOn(table.lowValue, key))
         parts.push_back("Sofortabzug als geringwertiges Wirtschaftsgut bis " + euro(rule->limit) +

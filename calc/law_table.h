@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/cent_schedule.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +23,20 @@ struct RulePeriod {
 };
 
 // § 7 Abs. 2 EStG: declining balance at most `factor` times the straight-line
-// rate and at most `capPercent`; a factor of 0 means not allowed.
+// rate and at most `cap`; a factor of 0 means not allowed. Both are kept as
+// the exact fractions the table writes in decimals ("2.5" is 5/2, 30 % is
+// 3/10).
 struct DecliningRule {
     RulePeriod period;
-    double factor;
-    double capPercent;
+    Fraction factor;
+    Fraction cap;
     std::string source;
-    bool allowed() const { return factor > 0.0; }
+    bool allowed() const { return factor.num > 0; }
+    double factorValue() const;
+    double capPercent() const;
+    // The rule of a plan over `years` under this law: straight-line where
+    // declining balance is not allowed.
+    DepreciationRule over(int years) const;
 };
 
 // § 6 Abs. 2 EStG: immediate write-off up to `limit` EUR net.

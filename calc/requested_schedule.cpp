@@ -6,8 +6,9 @@ namespace {
 
 using Topic = LawHint::Topic;
 
-std::string percentText(double fraction) {
-    return GermanNumber(fraction * 100.0) + " %";
+std::string percentText(const Fraction& rate) {
+    return GermanNumber(static_cast<double>(rate.num) * 100.0 / static_cast<double>(rate.den)) +
+           " %";
 }
 
 // The rule applied, as "Berechnet nach <provision>: <what>." with its source.
@@ -23,36 +24,33 @@ struct OrdinarySchedule {
 
 OrdinarySchedule ordinarySchedule(const LawTable& table, const ScheduleRequest& request,
                                   DayKey day) {
-    const double linearRate = 1.0 / request.years;
     const DecliningRule* rule = RuleOn(table.declining, day);
     if (!rule) // the table leaves the day open: the plain rule
         return {ComputeScheduleRows(request.month, request.year, request.years, request.amount,
                                     request.linear, request.memo),
                 {}};
 
-    double rate = linearRate;
+    DepreciationRule planRule = rule->over(request.years);
     std::string what;
     if (!rule->allowed()) {
         what = "linear, degressive AfA für diese Anschaffung nicht zulässig";
     } else {
-        const double multiple = linearRate * rule->factor;
-        const double cap = rule->capPercent / 100.0;
-        const double lawRate = multiple <= cap ? multiple : cap;
-        const std::string limit = "höchstens " + GermanNumber(rule->factor) + "-fach linear und " +
-                                  GermanNumber(rule->capPercent) + " %";
+        const Fraction lawRate = DecliningRateOf(planRule);
+        const std::string limit = "höchstens " + GermanNumber(rule->factorValue()) +
+                                  "-fach linear und " + GermanNumber(rule->capPercent()) + " %";
         if (request.forceLinear)
             what = "linear, da unbeweglich (degressiv " + limit + ")";
         else if (request.linear)
             what = "linear wie gewählt (degressiv " + limit + ")";
-        else if (!((12.0 / (12 * request.years)) < lawRate))
+        else if (!DecliningStillHigher(lawRate, planRule.usefulLifeMonths))
             what = "linear, degressiv (" + limit + ") wäre nicht höher";
-        else {
-            rate = lawRate;
+        else
             what = "degressiv " + percentText(lawRate) + " (" + limit + "), dann linear";
-        }
+        if (request.forceLinear || request.linear)
+            planRule.factor = {0, 1};
     }
-    return {ComputeScheduleRowsAtRate(request.month, request.year, request.years, request.amount,
-                                      rate, request.memo),
+    return {ComputeScheduleRowsByRule(request.month, request.year, request.amount, planRule,
+                                      request.memo),
             applied(rule->source, what)};
 }
 

@@ -65,6 +65,8 @@ private slots:
     void summaryOfTheLawOnEveryDay_data();
     void summaryOfTheLawOnEveryDay();
     void shippedTableCoversEveryDateWithASource();
+    void readsFactorAndCapAsExactFractions_data();
+    void readsFactorAndCapAsExactFractions();
     void refusesMalformedTables_data();
     void refusesMalformedTables();
 };
@@ -350,6 +352,38 @@ void TestLawHints::shippedTableCoversEveryDateWithASource() {
     QCOMPARE(table->halfYear.front().period.to, MakeDayKey(2003, 12, 31));
 }
 
+void TestLawHints::readsFactorAndCapAsExactFractions_data() {
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<QList<qint64>>("expected"); // factor num, den, cap num, den
+
+    QTest::newRow("2.5 and 25 %") << "2.5"
+                                  << "25" << QList<qint64>{5, 2, 1, 4};
+    QTest::newRow("3 and 30 %") << "3"
+                                << "30" << QList<qint64>{3, 1, 3, 10};
+    QTest::newRow("decimals in the cap") << "1.25"
+                                         << "12.5" << QList<qint64>{5, 4, 1, 8};
+    QTest::newRow("not allowed") << "0"
+                                 << "0" << QList<qint64>{0, 1, 0, 1};
+}
+
+void TestLawHints::readsFactorAndCapAsExactFractions() {
+    QFETCH(QString, factor);
+    QFETCH(QString, cap);
+    QFETCH(QList<qint64>, expected);
+    const QByteArray text = ("Regel\tAb\tBis\tFaktor\tSatz\tBetrag\tBetrag bis\tArt\tQuelle\n"
+                             "degressiv\t\t\t" +
+                             factor + "\t" + cap + "\t\t\t\tQ\n")
+                                .toUtf8();
+    std::string error;
+    const auto table =
+        ParseLawTable(std::string_view(text.constData(), size_t(text.size())), &error);
+    QVERIFY2(table, error.c_str());
+    const DecliningRule& rule = table->declining.front();
+    QCOMPARE((QList<qint64>{rule.factor.num, rule.factor.den, rule.cap.num, rule.cap.den}),
+             expected);
+}
+
 void TestLawHints::refusesMalformedTables_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
@@ -374,6 +408,14 @@ void TestLawHints::refusesMalformedTables_data() {
                                          << "Zeile 2: Betrag unlesbar";
     QTest::newRow("pool without duty") << heading + "sammelposten\t\t\t\t\t150\t1000\tja?\tQ\n"
                                        << "Zeile 2: Betrag, Betrag bis oder Pflicht unlesbar";
+    QTest::newRow("factor with a decimal comma") << heading + "degressiv\t\t\t2,5\t25\t\t\t\tQ\n"
+                                                 << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("factor in exponent form") << heading + "degressiv\t\t\t1e1\t25\t\t\t\tQ\n"
+                                             << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("factor with four decimals") << heading + "degressiv\t\t\t2.5000\t25\t\t\t\tQ\n"
+                                               << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("cap above 100 %") << heading + "degressiv\t\t\t3\t100.5\t\t\t\tQ\n"
+                                     << "Zeile 2: Faktor oder Höchstsatz unlesbar";
     QTest::newRow("overlapping periods")
         << heading + "gwg\t\t31.12.2001\t\t\t409.03\t\t\tQ\ngwg\t31.12.2001\t\t\t\t410\t\t\tQ\n"
         << "Zeiträume einer Regel überschneiden sich";

@@ -55,22 +55,22 @@ void TestAfaplan::printsTheSchedule_data() {
         << QStringList{"--date",  "01.07.2006", "--amount", "10000",
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("German thousands, two-digit year")
         << QStringList{"--date",  "1.7.06", "--amount", "10.000,00",
                        "--years", "10",     "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("English thousands")
         << QStringList{"--date",  "01.07.2006", "--amount", "10,000.00",
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("without memo") << QStringList{"--date",   "01.07.2006", "--amount",
                                                  "10000",    "--years",    "10",
                                                  "--format", "csv",        "--no-memo"}
                                   << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-                                  << "2016;40.00;Linear;140.00;10000.00;0.00" << 11 << "";
+                                  << "2016;40.00;Linear;140.01;10000.00;0.00" << 11 << "";
     QTest::newRow("gross 1190 at 19 % is 1000 net")
         << QStringList{"--date",  "1.4.2007", "--amount", "1190,00",  "--years",  "5",
                        "--gross", "--vat",    "19",       "--linear", "--format", "csv"}
@@ -81,25 +81,33 @@ void TestAfaplan::printsTheSchedule_data() {
         << QStringList{"--date",  "01.02.2006", "--amount", "500",
                        "--years", "15",         "--format", "csv"}
         << "2006;20.00;Degressiv;91.67;91.67;408.33"
-        << "2021;24.50;Linear;0.00;499.00;1.00" << 16 << "";
+        << "2021;24.49;Linear;0.00;499.00;1.00" << 16 << "";
     QTest::newRow("the book value clears to 0.00")
         << QStringList{"--date", "15.12.2008", "--amount", "4036.67", "--years",
                        "52",     "--no-memo",  "--format", "csv"}
         << "2008;5.77;Degressiv;19.41;19.41;4017.26"
-        << "2060;5.91;Linear;27.20;4036.67;0.00" << 53
+        << "2060;5.91;Linear;27.25;4036.67;0.00" << 53
         << "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2008 nicht zulässig";
     QTest::newRow("six sixths add up")
         << QStringList{"--date", "01.01.2020", "--amount",  "100000",   "--years",
                        "6",      "--linear",   "--no-memo", "--format", "csv"}
         << "2020;16.67;Linear;16666.67;16666.67;83333.33"
-        << "2025;16.67;Linear;16666.66;100000.00;0.00" << 6 << "";
+        << "2025;16.67;Linear;16666.65;100000.00;0.00" << 6 << "";
     // By the law of the date of acquisition.
     QTest::newRow("by the law: 25 % and the VAT rate of 2020")
         << QStringList{"--date",  "15.08.2020", "--amount",      "1160",     "--gross",
                        "--years", "10",         "--rechtsstand", "--format", "csv"}
         << "2020;25.00;Degressiv;104.17;104.17;895.83"
-        << "2030;27.90;Linear;24.96;999.00;1.00" << 11
+        << "2030;27.91;Linear;24.96;999.00;1.00" << 11
         << "Hinweis: Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 %";
+    // The last row carries the rounding of every year before: 2031 is
+    // 7,563.15 x 30 % = 2,268.945, rounded up.
+    QTest::newRow("by the law: 30 % from July 2025")
+        << QStringList{"--date", "10.09.2025",    "--amount", "50000", "--years",
+                       "10",     "--rechtsstand", "--format", "csv"}
+        << "2025;30.00;Degressiv;5000.00;5000.00;45000.00"
+        << "2035;37.50;Linear;925.48;49999.00;1.00" << 11
+        << "Hinweis: Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 14.07.2025: degressiv 30 %";
     QTest::newRow("by the law: a low-value asset at once")
         << QStringList{"--date", "01.07.2018",    "--amount", "500", "--years",
                        "5",      "--rechtsstand", "--format", "csv"}
@@ -153,12 +161,12 @@ void TestAfaplan::formats_data() {
     QTest::newRow("text") << "text"
                           << "Jahr  Prozent  Methode  AFA (EUR)  AFA kum. (EUR)  "
                              "Restbuchwert (EUR)\n"
-                             "2010   100.00  Linear     5000.00         5000.00"
-                             "                0.00\n";
+                             "2010   100.00  Linear     4999.00         4999.00"
+                             "                1.00\n";
     QTest::newRow("json") << "json"
                           << "{\n  \"plan\": [\n    {\"Jahr\": \"2010\", \"Prozent\": \"100.00\", "
-                             "\"Methode\": \"Linear\", \"AFA (EUR)\": \"5000.00\", \"AFA kum. "
-                             "(EUR)\": \"5000.00\", \"Restbuchwert (EUR)\": \"0.00\"}\n  ],\n"
+                             "\"Methode\": \"Linear\", \"AFA (EUR)\": \"4999.00\", \"AFA kum. "
+                             "(EUR)\": \"4999.00\", \"Restbuchwert (EUR)\": \"1.00\"}\n  ],\n"
                              "  \"hinweise\": []\n}\n";
 }
 
