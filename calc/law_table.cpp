@@ -171,7 +171,10 @@ std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error)
             const auto limit = readNumber(cells[kAmount]);
             if (!limit)
                 return fail("Betrag unlesbar");
-            table.lowValue.push_back({period, *limit, source});
+            const std::string_view compulsory = cells[kKind];
+            if (!compulsory.empty() && compulsory != "ja")
+                return fail("Pflicht unlesbar");
+            table.lowValue.push_back({period, *limit, source, compulsory == "ja"});
         } else if (rule == "sammelposten") {
             const auto lower = readNumber(cells[kAmount]);
             const auto upper = readNumber(cells[kAmountTo]);

@@ -39,11 +39,13 @@ struct DecliningRule {
     DepreciationRule over(int years) const;
 };
 
-// § 6 Abs. 2 EStG: immediate write-off up to `limit` EUR net.
+// § 6 Abs. 2 EStG: immediate write-off up to `limit` EUR net; a choice, or
+// the only treatment where `compulsory`.
 struct LowValueRule {
     RulePeriod period;
     double limit;
     std::string source;
+    bool compulsory = false;
 };
 
 // § 6 Abs. 2a EStG: the pool for amounts above `lower` up to `upper` EUR net.
@@ -72,9 +74,9 @@ struct VatRule {
     std::string source;
 };
 
-// Computer hardware and software (entry `assetNumber` of the asset table): a
-// useful life of one year is accepted, the whole amount written off in the
-// year of acquisition.
+// Computer hardware and software (entry `assetNumber` of the asset table, and
+// software, which has no entry): a useful life of one year is accepted, the
+// whole amount written off in the year of acquisition.
 struct ComputerRule {
     RulePeriod period;
     std::string assetNumber;

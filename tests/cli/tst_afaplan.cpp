@@ -39,6 +39,8 @@ private slots:
     void printsTheHintsAlone_data();
     void printsTheHintsAlone();
     void namesTheRuleAppliedInJson();
+    void followsTheChosenTreatment_data();
+    void followsTheChosenTreatment();
     void keepsAnExplicitVatRateWithAHint();
     void readsTheLawForSmallAmounts();
     void printsTheProjectVersion();
@@ -235,6 +237,9 @@ const QString kNotAllowed2015 = "Degressive AfA ist für Anschaffungen im Jahr 2
                                 "– bitte ‚Linear abschreiben' wählen.";
 const QString kImmediate2018 = "Bis 800 EUR netto ist bei Anschaffung ab 2018 der Sofortabzug als "
                                "geringwertiges Wirtschaftsgut möglich (§ 6 Abs. 2 EStG).";
+const QString kPool2018 = "Bei Anschaffung ab 2018 ist für ein Wirtschaftsgut über 250 bis 1.000 "
+                          "EUR netto wahlweise ein Sammelposten möglich, der über 5 Jahre "
+                          "aufgelöst wird (§ 6 Abs. 2a EStG).";
 
 } // namespace
 
@@ -250,7 +255,7 @@ void TestAfaplan::tellsTheLawOnStandardError() {
     QCOMPARE(two.exitCode, 0);
     QCOMPARE(two.err, "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2018 nicht zulässig – "
                       "bitte ‚Linear abschreiben' wählen.\nHinweis: " +
-                          kImmediate2018 + "\n");
+                          kImmediate2018 + "\nHinweis: " + kPool2018 + "\n");
 
     const Run linear =
         afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10", "--linear"});
@@ -289,6 +294,10 @@ void TestAfaplan::printsTheHintsAlone_data() {
                                  kImmediate2018 +
                                  "\n  Quelle: § 6 Abs. 2 EStG i. d. F. des Gesetzes gegen "
                                  "schädliche Steuerpraktiken im Zusammenhang mit "
+                                 "Rechteüberlassungen vom 27.06.2017 (BGBl. I S. 2074)\n" +
+                                 kPool2018 +
+                                 "\n  Quelle: § 6 Abs. 2a EStG i. d. F. des Gesetzes gegen "
+                                 "schädliche Steuerpraktiken im Zusammenhang mit "
                                  "Rechteüberlassungen vom 27.06.2017 (BGBl. I S. 2074)\n";
     QTest::newRow("json") << QStringList{"--date", "01.07.2015", "--amount", "10000",     "--years",
                                          "10",     "--format",   "json",     "--hinweise"}
@@ -317,6 +326,74 @@ void TestAfaplan::printsTheHintsAlone() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.out, expected);
+}
+
+// --art and --software as the law of the date allows them: the plan's first
+// row and a hint on standard error; a one-year life refused before 2021.
+void TestAfaplan::followsTheChosenTreatment_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("hint");
+
+    const QStringList pool2019{"--date", "15.05.2019",    "--amount", "500", "--years",
+                               "13",     "--rechtsstand", "--format", "csv"};
+    QTest::newRow("the immediate write-off, the pool named")
+        << pool2019 << 0 << "2019;100.00;Sofortabzug;500.00;500.00;0.00"
+        << "Hinweis: Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder AfA über die "
+           "Nutzungsdauer (§ 7 Abs. 1 EStG).";
+    QTest::newRow("--art sammelposten")
+        << pool2019 + QStringList{"--art", "sammelposten"} << 0
+        << "2019;20.00;Sammelposten;100.00;100.00;400.00"
+        << "Hinweis: Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 27.06.2017: Sammelposten";
+    QTest::newRow("--art afa") << pool2019 + QStringList{"--art", "afa"} << 0
+                               << "2019;7.69;Linear;25.64;25.64;474.36"
+                               << "Hinweis: Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear";
+    QTest::newRow("--art gwg above the limit gives way")
+        << QStringList{"--date",        "15.05.2019", "--amount", "1200",     "--years", "13",
+                       "--rechtsstand", "--art",      "gwg",      "--format", "csv"}
+        << 0 << "2019;7.69;Linear;61.54;61.54;1138.46"
+        << "Hinweis: Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig "
+           "(nur bis 800 EUR netto)";
+    QTest::newRow("--art without the law")
+        << QStringList{"--date", "15.05.2019", "--amount",     "1200",     "--years",
+                       "13",     "--art",      "sammelposten", "--format", "csv"}
+        << 0 << "2019;23.08;Degressiv;184.62;184.62;1015.38"
+        << "Hinweis: Die Wahl „Sammelposten“ gilt nur, wenn nach dem Rechtsstand gerechnet wird";
+    QTest::newRow("an unknown --art") << pool2019 + QStringList{"--art", "abschreibung"} << 2 << ""
+                                      << "afaplan: Unbekannte Art 'abschreibung' (afa, gwg oder "
+                                         "sammelposten).";
+    QTest::newRow("--software over one year in 2022")
+        << QStringList{"--date", "01.03.2022",    "--amount",   "1499",     "--years",
+                       "1",      "--rechtsstand", "--software", "--format", "csv"}
+        << 0 << "2022;100.00;Linear;1499.00;1499.00;0.00"
+        << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software";
+    QTest::newRow("a computer of 2020 over one year is refused")
+        << QStringList{"--date", "31.12.2020",    "--amount",    "1500",    "--years",
+                       "1",      "--rechtsstand", "--anlagegut", "6.14.3.2"}
+        << 2 << ""
+        << "afaplan: Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware und Software erst "
+           "ab dem Jahr 2021";
+    QTest::newRow("a VAT rate valid neither today nor then")
+        << QStringList{"--date", "01.01.2021", "--amount", "1160",     "--gross", "--vat",
+                       "16",     "--years",    "10",       "--format", "csv"}
+        << 0 << "2021;30.00;Degressiv;300.00;300.00;700.00"
+        << "Hinweis: Am Anschaffungstag galten 19 % (allgemein) und 7 % (ermäßigt) – der Plan "
+           "rechnet mit 16 %.";
+}
+
+void TestAfaplan::followsTheChosenTreatment() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, hint);
+    const Run run = afaplan(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(hint), qPrintable(run.err));
+    if (firstRow.isEmpty())
+        QVERIFY(run.out.isEmpty());
+    else
+        QCOMPARE(run.out.split('\n').value(1), firstRow);
 }
 
 void TestAfaplan::namesTheRuleAppliedInJson() {
