@@ -902,8 +902,9 @@ void TestMainDialog::lawModeBoxComputesByTheLaw() {
     QVERIFY(box->isChecked());
     QCOMPARE(scheduleRow(0),
              (QStringList{"2015", "10.00", "Linear", "500.00", "500.00", "9500.00"}));
-    QCOMPARE(hint->text(), QStringLiteral("Berechnet nach § 7 Abs. 2 EStG: linear, degressive AfA "
-                                          "für diese Anschaffung nicht zulässig."));
+    QCOMPARE(hint->text(),
+             QStringLiteral("Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressive AfA für "
+                            "diese Anschaffung nicht zulässig (§ 7 Abs. 2 EStG)."));
 
     // A low-value asset of that year is written off at once.
     typeInto(IDC_AMOUNT, QStringLiteral("400"));
