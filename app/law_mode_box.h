@@ -12,7 +12,8 @@ public:
     // Not a control of the dialog template: created with the window.
     static constexpr int kControlId = 1051;
     // Its place in dialog units: right-aligned with the inputs below.
-    static constexpr int kX = 537, kY = 8, kWidth = 105, kHeight = 10;
+    // The treatment's list lies under it.
+    static constexpr int kX = 537, kY = 2, kWidth = 105, kHeight = 10;
 
     explicit LawModeBox(QWidget* dialog);
 };

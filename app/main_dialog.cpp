@@ -1,6 +1,7 @@
 #include "app/main_dialog.h"
 
 #include "app/banner_column.h"
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
@@ -142,6 +143,7 @@ void CRERIvodizozid::createControls() {
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
+    m_lawChoices = new LawChoiceControls(this);
     OnCtlColor();
 }
 
@@ -171,6 +173,7 @@ void CRERIvodizozid::wireCommands() {
     for (int id : {IDC_LINEAR, IDC_MOVABLE, IDC_GROSS, IDC_MEMO})
         onClick(id, [this] { OnRecalculate(); });
     connect(m_chkByLaw, &QAbstractButton::clicked, this, &CRERIvodizozid::OnRecalculate);
+    m_lawChoices->onChange([this] { OnRecalculate(); });
     for (platform::Edit* edit :
          {static_cast<platform::Edit*>(m_edtYears), static_cast<platform::Edit*>(m_edtDate),
           static_cast<platform::Edit*>(m_edtAmount)})
@@ -311,6 +314,7 @@ void CRERIvodizozid::restoreSettings() {
     m_chkMovable->setChecked(s.movable != 0);
     m_edtYears->setWindowText(QString::fromStdString(s.years));
     m_chkByLaw->setChecked(s.byLaw != 0);
+    m_lawChoices->restore(platform::ProfileFile(m_paths.profilePath));
     OnRecalculate(); // setting a check by code sends no click
 }
 
@@ -342,6 +346,7 @@ void CRERIvodizozid::OnDestroy() {
 
     platform::ProfileFile profile(m_paths.profilePath);
     WriteMainSettings(profile, s);
+    m_lawChoices->save(profile);
     if (!profile.save())
         QMessageBox::warning(this, QStringLiteral("Norvalo"),
                              QStringLiteral("Die Einstellungen konnten nicht in\n\n'%1'\n\n"
@@ -413,8 +418,14 @@ void CRERIvodizozid::OnRecalculate() {
     inputs.memo = m_chkMemo->isChecked();
     inputs.byLaw = m_chkByLaw->isChecked();
     inputs.assetNumber = m_strAssetNumber;
+    m_lawChoices->fill(inputs);
 
     const EvaluationResult result = EvaluateInputs(inputs);
+    if (NothingEntered(inputs)) { // an empty form is no error
+        showNoSchedule({});
+        m_lawHints->showHints({});
+        return;
+    }
     if (const auto* stop = std::get_if<EvaluationStop>(&result)) {
         showNoSchedule(NoScheduleText(*stop));
         return;
@@ -424,7 +435,7 @@ void CRERIvodizozid::OnRecalculate() {
         m_chkLinear->setChecked(true); // by code: no click, so no second evaluation
     RequestedSchedule schedule = ComputeRequestedSchedule(request);
     if (schedule.rows.empty()) {
-        showNoSchedule(NoScheduleText(EvaluationStop::AmountTooLarge));
+        showNoSchedule(NoScheduleReason(schedule));
         return;
     }
     ShowScheduleRows(schedule.rows, m_scheduleView);

@@ -17,6 +17,7 @@
 class BannerColumn;
 class CDBComboBox;
 class CTreeListCtrl;
+class LawChoiceControls;
 class LawHintLine;
 class LawModeBox;
 class CDBDateEdit;
@@ -124,6 +125,7 @@ private:
     ScheduleListView m_scheduleView{nullptr};
     LawHintLine* m_lawHints = nullptr;
     LawModeBox* m_chkByLaw = nullptr;
+    LawChoiceControls* m_lawChoices = nullptr;
     std::string m_strAssetNumber; // of the chosen asset type, for the rules that name it
     // What the list shows, for the lines above the printout.
     std::optional<ScheduleRequest> m_shownRequest;

@@ -97,6 +97,13 @@ double GeneralVatPercentToday() {
     return rule ? rule->percent : -1.0;
 }
 
+bool NothingEntered(const EvaluationInputs& inputs) {
+    const auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t") == std::string::npos;
+    };
+    return blank(inputs.dateText) && blank(inputs.amountText);
+}
+
 std::string NoScheduleText(EvaluationStop stop) {
     switch (stop) {
     case EvaluationStop::DateUnreadable:

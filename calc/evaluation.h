@@ -88,6 +88,9 @@ using EvaluationResult = std::variant<ScheduleRequest, EvaluationStop>;
 // movable is depreciated straight-line.
 EvaluationResult EvaluateInputs(const EvaluationInputs& inputs);
 
+// Neither a date nor an amount typed yet (a fresh start): nothing to say.
+bool NothingEntered(const EvaluationInputs& inputs);
+
 // One short German sentence on why no schedule is shown.
 std::string NoScheduleText(EvaluationStop stop);
 

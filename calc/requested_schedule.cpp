@@ -271,6 +271,13 @@ WriteOffOptions WriteOffOptionsOf(const LawTable& table, const ScheduleRequest& 
     return options;
 }
 
+std::string NoScheduleReason(const RequestedSchedule& schedule) {
+    for (const LawHint& hint : schedule.hints)
+        if (hint.topic == Topic::NoSchedule)
+            return hint.text;
+    return NoScheduleText(EvaluationStop::AmountTooLarge);
+}
+
 RequestedSchedule ComputeRequestedSchedule(const ScheduleRequest& request) {
     return ComputeRequestedSchedule(ShippedLawTable(), request);
 }

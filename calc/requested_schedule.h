@@ -46,5 +46,9 @@ WriteOffOptions WriteOffOptionsOf(const LawTable& table, const ScheduleRequest& 
 // - a hint that names the other treatments the law of the date allows.
 RequestedSchedule ComputeRequestedSchedule(const LawTable& table, const ScheduleRequest& request);
 
+// Why `schedule` has no rows: the hint that says so, or else an amount too
+// large to compute.
+std::string NoScheduleReason(const RequestedSchedule& schedule);
+
 // The same with the shipped table.
 RequestedSchedule ComputeRequestedSchedule(const ScheduleRequest& request);

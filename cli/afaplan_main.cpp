@@ -135,12 +135,8 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    for (const LawHint& hint : hints)
-        if (schedule.rows.empty() && hint.topic == LawHint::Topic::NoSchedule)
-            return fail(hint.text);
     if (schedule.rows.empty())
-        return fail("Der Betrag '" + options->amount +
-                    "' ist zu groß, um einen Abschreibungsplan zu berechnen.");
+        return fail(NoScheduleReason(schedule));
     std::optional<std::string> appliedRule;
     if (request.byLaw)
         appliedRule = JoinHintTexts(AppliedRuleHints(hints), " ");

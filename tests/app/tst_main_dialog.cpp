@@ -1,6 +1,7 @@
 // The main window with real key presses and clicks on the offscreen platform.
 #include "resource_override.h"
 
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 
 #include <csignal>
 #include <linux/capability.h>
@@ -146,6 +148,8 @@ private slots:
     void printedScheduleEndsWithTheHints();
     void printedScheduleNamesItsAsset();
     void lawModeBoxComputesByTheLaw();
+    void treatmentIsChosenWhereTheLawLeavesTheChoice();
+    void anEmptyFormSaysNothing();
     void ignoredCommandsChangeNothing();
     void templateControlsArePlaced();
     void comboListsOpenBelowAtTheTemplateHeight();
@@ -1625,6 +1629,118 @@ void TestMainDialog::noEditFieldTakesADroppedLink() {
     QApplication::sendEvent(field, &drop);
     QVERIFY(!drop.isAccepted());
     QCOMPARE(field->text(), before);
+}
+
+namespace {
+
+QStringList hintTextsOf(const LawHintLine* line) {
+    QStringList texts;
+    for (const LawHint& hint : line->hints())
+        texts << QString::fromStdString(hint.text);
+    return texts;
+}
+
+// Picks entry `index` of `box` as a user does: a click opens the list, the
+// arrow keys move to the entry, Return takes it.
+void pick(QComboBox* box, int index) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->view()->isVisible());
+    QAbstractItemView* list = box->view();
+    const int steps = index - list->currentIndex().row();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentIndex(), index);
+}
+
+} // namespace
+
+// The treatment and "Software" by the law of the date: the plan follows the
+// choice, a choice the law does not allow gives way with a hint, and both are
+// kept in the settings.
+void TestMainDialog::treatmentIsChosenWhereTheLawLeavesTheChoice() {
+    openDialog();
+    useNetAmounts();
+    auto* choice = control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId);
+    auto* software = control<SoftwareBox>(SoftwareBox::kControlId);
+    QVERIFY(choice && choice->isVisible() && software && software->isVisible());
+    QCOMPARE(choice->currentText(), QStringLiteral("Wie vorgesehen"));
+    for (QWidget* added : {static_cast<QWidget*>(choice), static_cast<QWidget*>(software)}) {
+        QVERIFY(m_dialog->rect().contains(added->geometry()));
+        for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != added && child->isVisible())
+                QVERIFY2(!child->geometry().intersects(added->geometry()),
+                         qPrintable(QString::number(platform::controlId(child))));
+    }
+
+    QTest::mouseClick(control<LawModeBox>(LawModeBox::kControlId), Qt::LeftButton);
+    typeInto(IDC_YEARS, QStringLiteral("13"));
+    typeInto(IDC_DATE, QStringLiteral("15.05.2019"));
+    typeInto(IDC_AMOUNT, QStringLiteral("500"));
+    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2019", "100.00", "Sofortabzug", "500.00", "500.00", "0.00"}));
+    QVERIFY2(hintTextsOf(hints).contains("Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder "
+                                         "AfA über die Nutzungsdauer (§ 7 Abs. 1 EStG)."),
+             qPrintable(hintTextsOf(hints).join('\n')));
+
+    pick(choice, 3);
+    QCOMPARE(choice->currentText(), QStringLiteral("Sammelposten"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 5);
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2019", "20.00", "Sammelposten", "100.00", "100.00", "400.00"}));
+
+    pick(choice, 1);
+    QCOMPARE(scheduleRow(0), (QStringList{"2019", "7.69", "Linear", "25.64", "25.64", "474.36"}));
+
+    // Above 800 EUR the immediate write-off gives way, and the hint says so.
+    pick(choice, 2);
+    typeInto(IDC_AMOUNT, QStringLiteral("1200"));
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Linear"));
+    QVERIFY2(hintTextsOf(hints).value(0).startsWith(
+                 "Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig"),
+             qPrintable(hintTextsOf(hints).join('\n')));
+
+    // Software over one year from 2021.
+    pick(choice, 0);
+    QTest::mouseClick(software, Qt::LeftButton);
+    QVERIFY(software->isChecked());
+    typeInto(IDC_YEARS, QStringLiteral("1"));
+    typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
+    typeInto(IDC_AMOUNT, QStringLiteral("1499"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
+    QCOMPARE(scheduleRow(0).mid(0, 4), (QStringList{"2022", "100.00", "Linear", "1499.00"}));
+    // Before 2021 the one-year life is refused: no plan, and the reason.
+    typeInto(IDC_DATE, QStringLiteral("31.12.2020"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    QVERIFY2(hints->text().startsWith("Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware "
+                                      "und Software erst ab dem Jahr 2021"),
+             qPrintable(hints->text()));
+
+    pick(choice, 3);
+    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
+    const platform::ProfileFile saved(m_profile.toStdString());
+    QCOMPARE(QString::fromStdString(saved.getString("MAIN", "BEHANDLUNG", "")),
+             QStringLiteral("sammelposten"));
+    QCOMPARE(saved.getInt("MAIN", "SOFTWARE", 0), 1);
+    delete m_dialog;
+    m_dialog = nullptr;
+
+    openDialog();
+    QCOMPARE(control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId)->currentText(),
+             QStringLiteral("Sammelposten"));
+    QVERIFY(control<SoftwareBox>(SoftwareBox::kControlId)->isChecked());
+}
+
+// A fresh start, before anything is typed, shows no plan and no complaint.
+void TestMainDialog::anEmptyFormSaysNothing() {
+    openDialog();
+    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
+    QVERIFY2(hints->text().isEmpty(), qPrintable(hints->text()));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    typeInto(IDC_DATE, QStringLiteral("1.7"));
+    QCOMPARE(hints->text(), QStringLiteral("Kein Plan: Das Anschaffungsdatum ist nicht lesbar."));
 }
 
 QTEST_MAIN(TestMainDialog)
