@@ -11,9 +11,9 @@ struct ChoiceWords {
 };
 
 constexpr std::array<ChoiceWords, 3> kChoices{{
-    {WriteOffChoice::Ordinary, "afa", "AfA über die Nutzungsdauer"},
-    {WriteOffChoice::LowValue, "gwg", "Sofortabzug als GWG"},
-    {WriteOffChoice::Pool, "sammelposten", "Sammelposten"},
+    {WriteOffChoice::Ordinary, kWordOrdinary, "AfA über die Nutzungsdauer"},
+    {WriteOffChoice::LowValue, kWordLowValue, "Sofortabzug als GWG"},
+    {WriteOffChoice::Pool, kWordPool, "Sammelposten"},
 }};
 
 const ChoiceWords& wordsOf(WriteOffChoice choice) {

@@ -3,6 +3,16 @@
 #include <optional>
 #include <string_view>
 
+// The words for how an asset is written off, one vocabulary for `afaplan`,
+// the window's settings and the register: ordinary depreciation, the
+// immediate write-off of a low-value asset, the pool, the one-year life of
+// computers and software, and the special depreciation of electric vehicles.
+constexpr std::string_view kWordOrdinary = "afa";
+constexpr std::string_view kWordLowValue = "gwg";
+constexpr std::string_view kWordPool = "sammelposten";
+constexpr std::string_view kWordOneYear = "einjahr";
+constexpr std::string_view kWordElectric = "elektro";
+
 // How a movable asset is written off where the law of its date leaves the
 // choice: ordinary depreciation over its useful life, the immediate write-off
 // of a low-value asset, or the pool of its year. The words are those the

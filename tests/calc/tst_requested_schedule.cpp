@@ -98,6 +98,8 @@ private slots:
     void choicesTheLawLeaves();
     void vatRateOfTheDay_data();
     void vatRateOfTheDay();
+    void choiceWords_data();
+    void choiceWords();
 };
 
 // The day before and the day of each change in the law table: the first row
@@ -563,6 +565,29 @@ void TestRequestedSchedule::vatRateOfTheDay() {
     for (const LawHint& each : schedule.hints)
         texts << QString::fromStdString(each.text);
     QVERIFY2(texts.contains(hint), qPrintable(texts.join('\n')));
+}
+
+// The words afaplan and the settings read, the register's: exactly these.
+void TestRequestedSchedule::choiceWords_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("choice"); // -1: not a choice
+    QTest::newRow("afa") << "afa" << int(WriteOffChoice::Ordinary);
+    QTest::newRow("gwg") << "gwg" << int(WriteOffChoice::LowValue);
+    QTest::newRow("sammelposten") << "sammelposten" << int(WriteOffChoice::Pool);
+    QTest::newRow("capitals") << "AfA" << -1;
+    QTest::newRow("empty: as the law provides") << "" << -1;
+    QTest::newRow("the one-year life is no choice of treatment") << "einjahr" << -1;
+}
+
+void TestRequestedSchedule::choiceWords() {
+    QFETCH(QString, word);
+    QFETCH(int, choice);
+    const std::optional<WriteOffChoice> read = WriteOffChoiceOfWord(word.toStdString());
+    QCOMPARE(read ? int(*read) : -1, choice);
+    if (read)
+        QCOMPARE(QString::fromUtf8(WriteOffChoiceWord(*read).data(),
+                                   qsizetype(WriteOffChoiceWord(*read).size())),
+                 word);
 }
 
 QTEST_GUILESS_MAIN(TestRequestedSchedule)
