@@ -30,13 +30,12 @@ void TakeRestInLastYear(std::vector<PlannedYear>& years, Cents total, Cents memo
     Cents before = 0;
     for (std::size_t i = 0; i + 1 < years.size(); ++i)
         before += years[i].depreciation;
-    Cents last = total - memo - before;
-    years.back().depreciation = last;
-    for (std::size_t i = years.size() - 1; i > 0 && years[i].depreciation < 0; --i) {
-        const Cents missing = -years[i].depreciation;
-        const Cents taken = std::min(missing, years[i - 1].depreciation);
-        years[i - 1].depreciation -= taken;
-        years[i].depreciation += taken;
+    Cents missing = std::max<Cents>(0, before + memo - total);
+    years.back().depreciation = total - memo - before + missing;
+    for (std::size_t i = years.size() - 1; i-- > 0 && missing > 0;) {
+        const Cents taken = std::min(missing, years[i].depreciation);
+        years[i].depreciation -= taken;
+        missing -= taken;
     }
 }
 

@@ -30,7 +30,7 @@ std::vector<AssetYear> AssetYearsOf(const Asset& asset, int lastYear) {
     const int first = FirstRegisterYear(asset);
     // 0: not disposed of.
     const int disposalYear = asset.disposal ? YearOf(asset.disposal->date) : 0;
-    const int last = disposalYear != 0 ? disposalYear : lastYear;
+    const int last = disposalYear != 0 ? std::min(disposalYear, lastYear) : lastYear;
     std::vector<AssetYear> years;
     if (last < first)
         return years;

@@ -31,7 +31,7 @@ struct AssetYear {
 Cents AccountedCost(const Asset& asset);
 
 // Every year the asset is held in the register, from FirstRegisterYear to the
-// year of its disposal, or up to `lastYear` without one. A pool item's lines
+// year of its disposal, and at most up to `lastYear`. A pool item's lines
 // are 0.00 (its proceeds still count).
 std::vector<AssetYear> AssetYearsOf(const Asset& asset, int lastYear);
 
