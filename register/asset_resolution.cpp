@@ -51,7 +51,12 @@ AssetResolution Refused(std::string reason) {
 // The factor as German text: "2,5".
 std::string FactorText(double factor) {
     const long tenths = std::lround(factor * 10.0);
-    return std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += ',';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    return text;
 }
 
 struct PoolBand {
