@@ -101,8 +101,10 @@ std::vector<PlannedYear> ElectricYears(const Asset& asset) {
     return years;
 }
 
-// Low-value assets and the one-year life of computers and software: the
-// whole amount in the year of acquisition, not cut by months.
+// Low-value assets (§ 6 Abs. 2 Satz 1 EStG) and the one-year life of
+// computers and software: the whole amount in the year of acquisition, not
+// cut by months (BMF-Schreiben vom 22.02.2022, Rz. 1.4: full depreciation in
+// that year instead of the month rule of § 7 Abs. 1 Satz 4 EStG).
 std::vector<PlannedYear> WholeAmountYears(const Asset& asset, Cents memo) {
     PlannedYear planned;
     planned.year = YearOf(asset.acquired);
@@ -127,7 +129,7 @@ std::vector<PlannedYear> YearsFromAcquisition(const Asset& asset) {
         return WholeAmountYears(asset, MemoOf(asset.basis, asset.memo));
     case AssetKind::Electric:
         return ElectricYears(asset);
-    case AssetKind::Pool:
+    case AssetKind::Pool: // released with its pool (§ 6 Abs. 2a Satz 2 EStG)
         return {};
     }
     return {};

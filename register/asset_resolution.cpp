@@ -4,6 +4,7 @@
 #include "register/asset_group.h"
 #include "register/asset_plan.h"
 #include "register/cent_arithmetic.h"
+#include "register/inventory_number.h"
 
 #include <QDate>
 
@@ -142,6 +143,9 @@ AssetResolution ResolveAsset(const AssetRequest& request, const RegisterSettings
                              const LawTable& law, PoolChoice poolChoiceOfYear) {
     if (request.name.empty())
         return Refused("Die Bezeichnung fehlt.");
+    if (!request.inventory.empty() && !IsValidInventoryNumber(request.inventory))
+        return Refused("Die Inventarnummer darf höchstens 36 Zeichen aus A–Z, a–z, 0–9 und "
+                       "_ $ & % * + - / haben.");
     if (request.immovable)
         return Refused("Unbewegliche Wirtschaftsgüter (Grund und Boden, Gebäude) führt das "
                        "Verzeichnis nicht.");
