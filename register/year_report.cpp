@@ -220,6 +220,7 @@ YearReport ComputeYearReport(std::span<const Asset> assets, int year, const Form
     report.rows.reserve(assets.size());
     std::map<int, Cents> poolTotals;
     for (const Asset& asset : assets) {
+        // A disposal does not reduce the pool (§ 6 Abs. 2a Satz 3 EStG).
         if (asset.kind == AssetKind::Pool && !asset.takeover) {
             const int formed = YearOf(asset.acquired);
             if (formed <= year && formed >= year - 4)
