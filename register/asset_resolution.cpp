@@ -208,9 +208,20 @@ AssetResolution ResolveAsset(const AssetRequest& request, const RegisterSettings
     const bool inPoolYearBand =
         !request.takeover && poolYear && movable && band.contains(asset.net);
 
+    // In 2008 and 2009, when the pool was compulsory, items up to 150 EUR net
+    // had to be written off at once (§ 6 Abs. 2 Satz 1 EStG i. d. F. des
+    // Unternehmensteuerreformgesetzes 2008: "sind ... abzusetzen").
+    const bool compulsoryLowValue = !request.takeover && band.rule && band.rule->mandatory &&
+                                    lowValue && movable && asset.net <= lowValueLimit;
     RequestedKind kind = request.kind;
     if (kind == RequestedKind::Default)
-        kind = inPoolYearBand ? RequestedKind::Pool : RequestedKind::Ordinary;
+        kind = inPoolYearBand       ? RequestedKind::Pool
+               : compulsoryLowValue ? RequestedKind::LowValue
+                                    : RequestedKind::Ordinary;
+    if (compulsoryLowValue && kind != RequestedKind::LowValue)
+        return Refused("Bewegliche Wirtschaftsgüter bis " + GermanEuro(lowValueLimit) +
+                       " netto sind im Jahr " + YearText(day) + " sofort abzuschreiben (" +
+                       lowValue->source + ").");
     if (inPoolYearBand && kind != RequestedKind::Pool)
         return Refused("Für " + YearText(day) +
                        " ist ein Sammelposten gebildet: alle beweglichen "

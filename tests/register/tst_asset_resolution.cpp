@@ -141,6 +141,19 @@ void TestAssetResolution::resolves_data() {
         << Request("Stuhl", 20090505, 15001, K::LowValue) << open << true << "Sammelposten"
         << ""
         << "" << 0 << "";
+    QTest::newRow("2009: 150.00 is written off at once without asking")
+        << Request("Stuhl", 20090505, 15000) << open << true << ""
+        << "gwg"
+        << "150.00" << 12 << "";
+    QTest::newRow("2009: ordinary refused for 150.00")
+        << Request("Stuhl", 20090505, 15000, K::Ordinary, 5) << open << true
+        << "sofort abzuschreiben"
+        << ""
+        << "" << 0 << "";
+    QTest::newRow("2010: 150.00 may be ordinary")
+        << Request("Stuhl", 20100505, 15000, K::Default, 5) << open << true << ""
+        << "afa"
+        << "150.00" << 60 << "250/1000";
     QTest::newRow("GWG 2001 at 409.03")
         << Request("Stuhl", 20010505, 40903, K::LowValue) << open << true << ""
         << "gwg"
