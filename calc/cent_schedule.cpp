@@ -28,11 +28,6 @@ Fraction reduced(std::int64_t num, std::int64_t den) {
     return {num / divisor, den / divisor};
 }
 
-// a/b < c/d for positive denominators.
-bool less(const Fraction& a, const Fraction& b) {
-    return static_cast<Wide>(a.num) * b.den < static_cast<Wide>(b.num) * a.den;
-}
-
 // num / den rounded half away from zero; den > 0.
 Cents roundedQuotient(Wide num, Wide den) {
     Wide quotient = num / den;
@@ -53,11 +48,6 @@ Cents straightShare(Cents value, int months, int totalMonths) {
     return roundedQuotient(static_cast<Wide>(value) * months, totalMonths);
 }
 
-// The switch test: straight-line over the months left is at least the rate.
-bool decliningStillHigher(const Fraction& rate, int monthsLeft) {
-    return rate.num > 0 && less(Fraction{12, monthsLeft}, rate);
-}
-
 // Takes `missing` cents from the years before the last, latest first, so that
 // the last year's share is not negative; then the book values follow again.
 void holdBackFromEarlierYears(std::vector<CentPlanRow>& rows, Cents missing, Cents basis) {
@@ -75,6 +65,32 @@ void holdBackFromEarlierYears(std::vector<CentPlanRow>& rows, Cents missing, Cen
 
 } // namespace
 
+bool FractionLess(const Fraction& a, const Fraction& b) {
+    return static_cast<Wide>(a.num) * b.den < static_cast<Wide>(b.num) * a.den;
+}
+
+bool DecliningStillHigher(const Fraction& rate, int monthsLeft) {
+    return rate.num > 0 && monthsLeft > 0 && FractionLess(Fraction{12, monthsLeft}, rate);
+}
+
+Cents RoundedShare(Cents value, std::int64_t num, std::int64_t den) {
+    return roundedQuotient(static_cast<Wide>(value) * num, den);
+}
+
+std::array<Cents, kPoolYears> PoolReleases(Cents total) {
+    std::array<Cents, kPoolYears> releases{};
+    const Cents fifth = RoundedShare(total, 1, kPoolYears);
+    Cents rest = total;
+    // Rounded up, four fifths can exceed a total of a few cents: no year
+    // releases more than is left.
+    for (int i = 0; i < kPoolYears - 1; ++i) {
+        releases[static_cast<size_t>(i)] = std::min(fifth, rest);
+        rest -= releases[static_cast<size_t>(i)];
+    }
+    releases.back() = rest;
+    return releases;
+}
+
 Fraction DecliningRateOf(const DepreciationRule& rule) {
     if (rule.factor.num == 0 || !usableFraction(rule.factor) || !usableFraction(rule.cap) ||
         rule.usefulLifeMonths < 1 || rule.usefulLifeMonths > 12 * kMaxUsefulLife)
@@ -82,7 +98,7 @@ Fraction DecliningRateOf(const DepreciationRule& rule) {
     const Fraction multiple =
         reduced(rule.factor.num * 12, rule.factor.den * rule.usefulLifeMonths);
     const Fraction cap = reduced(rule.cap.num, rule.cap.den);
-    return less(cap, multiple) ? cap : multiple;
+    return FractionLess(cap, multiple) ? cap : multiple;
 }
 
 std::vector<CentPlanRow> ComputeCentPlan(const CentPlanRequest& request) {
@@ -110,7 +126,7 @@ std::vector<CentPlanRow> ComputeCentPlan(const CentPlanRequest& request) {
     const Cents memoValue = request.memo ? std::min(kMemoValue, request.basis) : 0;
     Cents book = request.basis;
     int monthsLeft = totalMonths;
-    bool declining = decliningStillHigher(rate, monthsLeft);
+    bool declining = DecliningStillHigher(rate, monthsLeft);
     // The straight-line base: the basis and the whole life, or the book value
     // and the months left at the switch.
     Cents straightBase = request.basis;
@@ -121,7 +137,7 @@ std::vector<CentPlanRow> ComputeCentPlan(const CentPlanRequest& request) {
         row.year = request.year + i;
         row.monthsLeft = monthsLeft;
         row.months = std::min(monthsLeft, i == 0 ? firstMonths : 12);
-        if (declining && !decliningStillHigher(rate, monthsLeft)) {
+        if (declining && !DecliningStillHigher(rate, monthsLeft)) {
             declining = false;
             straightBase = book;
             straightMonths = monthsLeft;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct Fraction {
     std::int64_t den = 1;
 };
 
+// a < b.
+bool FractionLess(const Fraction& a, const Fraction& b);
+
 // How an ordinary plan depreciates, as it is stored with an asset: declining
 // balance at most `factor` times the straight-line rate and at most `cap`
 // (a zero factor: straight-line only), over `usefulLifeMonths` (12 × years).
@@ -25,6 +29,19 @@ struct DepreciationRule {
 // The declining-balance rate of `rule`: min(factor × 12 / months, cap);
 // zero for a straight-line rule.
 Fraction DecliningRateOf(const DepreciationRule& rule);
+
+// The switch test, exact: declining balance at `rate` still writes off more
+// than straight-line over `monthsLeft` (12 / monthsLeft < rate).
+bool DecliningStillHigher(const Fraction& rate, int monthsLeft);
+
+// value × num / den rounded half away from zero; den > 0, and the product
+// must stay within 10^30 (amounts up to 10^13 EUR, terms up to 10^6 are safe).
+Cents RoundedShare(Cents value, std::int64_t num, std::int64_t den);
+
+// The pool's five releases: total / 5 rounded in the first four years, the
+// rest in the fifth, with no months pro rata.
+constexpr int kPoolYears = 5;
+std::array<Cents, kPoolYears> PoolReleases(Cents total);
 
 struct CentPlanRequest {
     int month = 1; // of acquisition, 1..12; the month counts in full

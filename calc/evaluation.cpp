@@ -72,6 +72,8 @@ EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
                             local->tm_mday};
     request.byLaw = inputs.byLaw;
     request.assetNumber = inputs.assetNumber;
+    request.software = inputs.software;
+    request.writeOff = inputs.writeOff;
     if (inputs.gross) {
         double rate = inputs.vatPercent ? inputs.vatPercent() : -1.0;
         if (rate < 0.0)

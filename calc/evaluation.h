@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/law_table.h"
+#include "calc/write_off_choice.h"
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,12 @@ struct EvaluationInputs {
     // The number of the chosen asset type in the asset table ("6.14.3.2"), or
     // empty when none is chosen.
     std::string assetNumber = {};
+    // Software, which has no number in the asset table: the one-year life of
+    // computers applies to it too.
+    bool software = false;
+    // How the user chose to write the asset off; nullopt: as the law of the
+    // date does by default.
+    std::optional<WriteOffChoice> writeOff = std::nullopt;
 };
 
 // Amounts up to this many EUR are not depreciated over years (unless the
@@ -67,6 +74,8 @@ struct ScheduleRequest {
     std::optional<VatKind> vatKind =
         std::nullopt; // general or reduced, when the chosen rate is one of them
     std::string assetNumber = {};
+    bool software = false;
+    std::optional<WriteOffChoice> writeOff = std::nullopt;
 };
 
 using EvaluationResult = std::variant<ScheduleRequest, EvaluationStop>;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kRateTolerance = 1e-9;
 
+double percentOf(const Fraction& rate) {
+    return static_cast<double>(rate.num) * 100.0 / static_cast<double>(rate.den);
+}
+
 enum class Decimals { Trimmed, TwoUnlessWhole, Two };
 
 // A figure as German text: comma for the decimals, points between thousands.
@@ -85,10 +89,11 @@ std::string periodPhrase(const RulePeriod& period) {
 
 void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
                       std::vector<LawHint>& hints) {
-    // The same rate and the same first-row test as the schedule's.
-    const double linearRate = 1.0 / facts.years;
-    const double scheduleRate = DecliningRate(linearRate, facts.year, false);
-    const bool scheduleDeclines = (12.0 / (12 * facts.years)) < scheduleRate;
+    // The same rate and the same first-row test as the schedule's, exact.
+    const int months = 12 * facts.years;
+    const Fraction scheduleRate =
+        DecliningRateOf(PlainDepreciationRule(facts.year, facts.years, false));
+    const bool scheduleDeclines = DecliningStillHigher(scheduleRate, months);
     const std::string when = acquisitionPhrase(rule.period, facts.year);
     if (!rule.allowed()) {
         if (scheduleDeclines)
@@ -97,29 +102,69 @@ void addDecliningHint(const DecliningRule& rule, const HintFacts& facts,
                              rule.source, LawHint::Topic::Declining});
         return;
     }
-    const double lawRate = std::min(rule.factor * linearRate, rule.capPercent / 100.0);
-    const std::string limit = percent(lawRate * 100.0) + " zulässig (" +
-                              germanNumber(rule.factor, Decimals::Trimmed) + "-fach linear, max. " +
-                              percent(rule.capPercent) + ")";
-    if (scheduleDeclines && scheduleRate > lawRate + kRateTolerance) {
+    const Fraction lawRate = DecliningRateOf(rule.over(facts.years));
+    const std::string limit = percent(percentOf(lawRate)) + " zulässig (" +
+                              germanNumber(rule.factorValue(), Decimals::Trimmed) +
+                              "-fach linear, max. " + percent(rule.capPercent()) + ")";
+    if (scheduleDeclines && FractionLess(lawRate, scheduleRate)) {
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " höchstens " + limit +
-                             " – der Plan rechnet mit " + percent(scheduleRate * 100.0) + ".",
+                             " – der Plan rechnet mit " + percent(percentOf(scheduleRate)) + ".",
                          rule.source, LawHint::Topic::Declining});
-    } else if (lawRate > scheduleRate + kRateTolerance && lawRate > linearRate + kRateTolerance) {
+    } else if (FractionLess(scheduleRate, lawRate) && DecliningStillHigher(lawRate, months)) {
         const std::string plan =
-            scheduleDeclines ? "mit " + percent(scheduleRate * 100.0) : std::string("linear");
+            scheduleDeclines ? "mit " + percent(percentOf(scheduleRate)) : std::string("linear");
         hints.push_back({"Degressiv sind für Anschaffungen " + when + " bis zu " + limit +
                              " – der Plan rechnet " + plan + ".",
                          rule.source, LawHint::Topic::Declining});
     }
 }
 
+// The VAT rate a gross amount was made net with, against the rates of the day
+// of acquisition: another rate of the same kind, a rate of neither kind, or a
+// day before the table's first rate.
+void addVatHint(const LawTable& table, const HintFacts& facts, DayKey day,
+                std::vector<LawHint>& hints) {
+    const std::string used = " – der Plan rechnet mit " + percent(facts.vatPercent) + ".";
+    const VatRule* general = VatRuleOn(table, VatKind::General, day);
+    const VatRule* reduced = VatRuleOn(table, VatKind::Reduced, day);
+    if (!general && !reduced) {
+        const VatRule* first = nullptr;
+        for (const VatRule& rule : table.vat)
+            if (!first || rule.period.from < first->period.from)
+                first = &rule;
+        if (first && day < first->period.from)
+            hints.push_back({"Für den Anschaffungstag kennt Norvalo keinen Umsatzsteuersatz (die "
+                             "Tabelle beginnt am " +
+                                 DayText(first->period.from) + ")" + used,
+                             first->source, LawHint::Topic::Vat});
+        return;
+    }
+    if (facts.vatKind) {
+        const VatRule* rule = *facts.vatKind == VatKind::General ? general : reduced;
+        if (rule && std::fabs(rule->percent - facts.vatPercent) > kRateTolerance)
+            hints.push_back(
+                {"Am Anschaffungstag galt der " +
+                     std::string(*facts.vatKind == VatKind::General ? "allgemeine" : "ermäßigte") +
+                     " Steuersatz von " + percent(rule->percent) + used,
+                 rule->source, LawHint::Topic::Vat});
+        return;
+    }
+    // A rate valid neither today nor on the day: name both of that day.
+    std::string rates;
+    if (general)
+        rates = percent(general->percent) + " (allgemein)";
+    if (reduced)
+        rates += (rates.empty() ? "" : " und ") + percent(reduced->percent) + " (ermäßigt)";
+    hints.push_back({"Am Anschaffungstag galten " + rates + used,
+                     (general ? general : reduced)->source, LawHint::Topic::Vat});
+}
+
 } // namespace
 
 HintFacts HintFactsOf(const ScheduleRequest& request) {
-    return {request.day,     request.month,      request.year,         request.years,
-            request.amount,  request.linear,     !request.forceLinear, request.vatPercent,
-            request.vatKind, request.assetNumber};
+    return {request.day,     request.month,       request.year,         request.years,
+            request.amount,  request.linear,      !request.forceLinear, request.vatPercent,
+            request.vatKind, request.assetNumber, request.software};
 }
 
 std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
@@ -136,8 +181,11 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
     if (immediateWriteOff)
         hints.push_back({"Bis " + euro(lowValue->limit) + " EUR netto ist bei Anschaffung " +
                              periodPhrase(lowValue->period) +
-                             " der Sofortabzug als geringwertiges Wirtschaftsgut möglich "
-                             "(§ 6 Abs. 2 EStG).",
+                             (lowValue->compulsory
+                                  ? " der Sofortabzug als geringwertiges Wirtschaftsgut "
+                                    "vorgeschrieben (§ 6 Abs. 2 EStG)."
+                                  : " der Sofortabzug als geringwertiges Wirtschaftsgut möglich "
+                                    "(§ 6 Abs. 2 EStG)."),
                          lowValue->source, LawHint::Topic::LowValue});
 
     const PoolRule* pool = facts.movable ? RuleOn(table.pool, day) : nullptr;
@@ -150,7 +198,7 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
                                  " in den Sammelposten, der über 5 Jahre aufgelöst wird "
                                  "(§ 6 Abs. 2a EStG) – nicht in diesen Plan.",
                              pool->source, LawHint::Topic::MandatoryPool});
-        else if (!immediateWriteOff)
+        else
             hints.push_back({"Bei Anschaffung " + periodPhrase(pool->period) +
                                  " ist für ein Wirtschaftsgut " + range +
                                  " wahlweise ein Sammelposten möglich, der über 5 Jahre "
@@ -166,23 +214,46 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts) {
                                  "EStR) – der Plan rechnet monatsgenau.",
                              rule->source, LawHint::Topic::HalfYear});
 
-    if (facts.vatPercent >= 0.0 && facts.vatKind)
-        if (const VatRule* rule = VatRuleOn(table, *facts.vatKind, day))
-            if (std::fabs(rule->percent - facts.vatPercent) > kRateTolerance)
-                hints.push_back({"Am Anschaffungstag galt der " +
-                                     std::string(*facts.vatKind == VatKind::General ? "allgemeine"
-                                                                                    : "ermäßigte") +
-                                     " Steuersatz von " + percent(rule->percent) +
-                                     " – der Plan rechnet mit " + percent(facts.vatPercent) + ".",
-                                 rule->source, LawHint::Topic::Vat});
+    if (facts.vatPercent >= 0.0)
+        addVatHint(table, facts, day, hints);
 
-    if (const ComputerRule* rule = ComputerRuleFor(table, facts.assetNumber, day))
+    if (const ComputerRule* rule = OneYearRuleFor(table, facts.assetNumber, facts.software, day))
         hints.push_back({"Für Computerhardware und Software darf bei Anschaffung " +
                              periodPhrase(rule->period) +
                              " eine Nutzungsdauer von 1 Jahr angesetzt werden (" +
                              ShortCitation(rule->source) + ").",
                          rule->source, LawHint::Topic::Computer});
+    else if (const ComputerRule* later =
+                 OneYearRuleFor(table, facts.assetNumber, facts.software, day, true))
+        hints.push_back({facts.years == 1
+                             ? OneYearTooEarlyText(*later)
+                             : "Der Restbuchwert von Computerhardware und Software darf im Jahr " +
+                                   std::to_string(later->period.from / 10000) +
+                                   " voll abgeschrieben werden (" + ShortCitation(later->source) +
+                                   ").",
+                         later->source, LawHint::Topic::Computer});
     return hints;
+}
+
+const ComputerRule* OneYearRuleFor(const LawTable& table, const std::string& assetNumber,
+                                   bool software, DayKey day, bool later) {
+    for (const ComputerRule& rule : table.computer) {
+        if (!software && (assetNumber.empty() || rule.assetNumber != assetNumber))
+            continue;
+        if (later ? day < rule.period.from : rule.period.contains(day))
+            return &rule;
+    }
+    return nullptr;
+}
+
+std::string OneYearTooEarlyText(const ComputerRule& rule) {
+    const std::string year = std::to_string(rule.period.from / 10000);
+    return "Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware und Software erst ab dem "
+           "Jahr " +
+           year + " (" + ShortCitation(rule.source) +
+           "); davor gilt die gewöhnliche Nutzungsdauer (AfA-Tabelle: 3 Jahre), und der "
+           "Restbuchwert darf " +
+           year + " voll abgeschrieben werden.";
 }
 
 const ComputerRule* ComputerRuleFor(const LawTable& table, const std::string& assetNumber,
@@ -200,9 +271,9 @@ std::string LawSummary(const LawTable& table, int day, int month, int year) {
     std::vector<std::string> parts;
     if (const DecliningRule* rule = RuleOn(table.declining, key))
         parts.push_back(rule->allowed() ? "degressive AfA bis zum " +
-                                              germanNumber(rule->factor, Decimals::Trimmed) +
+                                              germanNumber(rule->factorValue(), Decimals::Trimmed) +
                                               "-fachen des linearen Satzes, höchstens " +
-                                              percent(rule->capPercent) + " (§ 7 Abs. 2 EStG)"
+                                              percent(rule->capPercent()) + " (§ 7 Abs. 2 EStG)"
                                         : "degressive AfA nicht zulässig (§ 7 Abs. 2 EStG)");
     if (const LowValueRule* rule = RuleOn(table.lowValue, key))
         parts.push_back("Sofortabzug als geringwertiges Wirtschaftsgut bis " + euro(rule->limit) +

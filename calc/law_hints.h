@@ -20,8 +20,10 @@ struct LawHint {
         HalfYear,
         Vat,
         Computer,
-        AppliedRule, // the rule a schedule by the law was computed with
-        NoSchedule,  // why no schedule is shown
+        AppliedRule,  // the rule a schedule by the law was computed with
+        NoSchedule,   // why no schedule is shown
+        Alternatives, // the other treatments the law of the date allows
+        Choice,       // a chosen treatment the law of the date does not allow
     };
     std::string text;
     std::string source;
@@ -40,6 +42,7 @@ struct HintFacts {
     double vatPercent = -1.0; // the rate a gross amount was made net with; -1 for net
     std::optional<VatKind> vatKind = std::nullopt; // the kind of that rate
     std::string assetNumber = {};                  // of the chosen asset type, may be empty
+    bool software = false;                         // software, with no asset-table number
 };
 
 HintFacts HintFactsOf(const ScheduleRequest& request);
@@ -55,6 +58,15 @@ std::vector<LawHint> LawHints(const LawTable& table, const HintFacts& facts);
 // on `day`, or null.
 const ComputerRule* ComputerRuleFor(const LawTable& table, const std::string& assetNumber,
                                     DayKey day);
+
+// The same for computers of `assetNumber` or, with `software`, for software:
+// the rule on `day`, or with `later` the first rule that starts after it.
+const ComputerRule* OneYearRuleFor(const LawTable& table, const std::string& assetNumber,
+                                   bool software, DayKey day, bool later = false);
+
+// Why a one-year life is refused for a computer or software acquired on
+// `day`, before `rule` began.
+std::string OneYearTooEarlyText(const ComputerRule& rule);
 
 // The same with the shipped table.
 std::vector<LawHint> LawHints(const ScheduleRequest& request);

@@ -1,9 +1,12 @@
 #include "calc/law_table.h"
 
+#include "calc/schedule.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <numeric>
 
 namespace {
 
@@ -35,6 +38,30 @@ std::optional<double> readNumber(std::string_view text) {
         value < 0.0)
         return std::nullopt;
     return value;
+}
+
+// A decimal figure as an exact fraction: "2.5" is 5/2, "30" is 30/1. At most
+// six digits and three decimals, so that the terms stay small.
+std::optional<Fraction> readExactNumber(std::string_view text) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || decimals.size() > 3 || whole.size() + decimals.size() > 6 ||
+        (point != std::string_view::npos && decimals.empty()))
+        return std::nullopt;
+    std::int64_t num = 0;
+    std::int64_t den = 1;
+    for (const std::string_view part : {whole, decimals})
+        for (const char digit : part) {
+            if (digit < '0' || digit > '9')
+                return std::nullopt;
+            num = num * 10 + (digit - '0');
+        }
+    for (size_t i = 0; i < decimals.size(); ++i)
+        den *= 10;
+    const std::int64_t divisor = num == 0 ? den : std::gcd(num, den);
+    return Fraction{num / divisor, den / divisor};
 }
 
 // "TT.MM.JJJJ"; empty gives `open`.
@@ -73,6 +100,21 @@ std::vector<VatRule> ofKind(const std::vector<VatRule>& rules, VatKind kind) {
 }
 
 } // namespace
+
+double DecliningRule::factorValue() const {
+    return static_cast<double>(factor.num) / static_cast<double>(factor.den);
+}
+
+double DecliningRule::capPercent() const {
+    return static_cast<double>(cap.num) * 100.0 / static_cast<double>(cap.den);
+}
+
+DepreciationRule DecliningRule::over(int years) const {
+    const int months = years > 0 && years <= kMaxUsefulLife ? 12 * years : 0;
+    if (!allowed())
+        return {{0, 1}, {0, 1}, months};
+    return {factor, cap, months};
+}
 
 const VatRule* VatRuleOn(const LawTable& table, VatKind kind, DayKey day) {
     for (const VatRule& rule : table.vat)
@@ -118,16 +160,21 @@ std::optional<LawTable> ParseLawTable(std::string_view text, std::string* error)
 
         const std::string_view rule = cells[kRule];
         if (rule == "degressiv") {
-            const auto factor = readNumber(cells[kFactor]);
-            const auto cap = readNumber(cells[kRate]);
-            if (!factor || !cap)
+            const auto factor = readExactNumber(cells[kFactor]);
+            const auto capPercent = readExactNumber(cells[kRate]);
+            if (!factor || !capPercent || capPercent->num > 100 * capPercent->den)
                 return fail("Faktor oder Höchstsatz unlesbar");
-            table.declining.push_back({period, *factor, *cap, source});
+            const std::int64_t divisor = std::gcd(capPercent->num, capPercent->den * 100);
+            const Fraction cap{capPercent->num / divisor, capPercent->den * 100 / divisor};
+            table.declining.push_back({period, *factor, cap, source});
         } else if (rule == "gwg") {
             const auto limit = readNumber(cells[kAmount]);
             if (!limit)
                 return fail("Betrag unlesbar");
-            table.lowValue.push_back({period, *limit, source});
+            const std::string_view compulsory = cells[kKind];
+            if (!compulsory.empty() && compulsory != "ja")
+                return fail("Pflicht unlesbar");
+            table.lowValue.push_back({period, *limit, source, compulsory == "ja"});
         } else if (rule == "sammelposten") {
             const auto lower = readNumber(cells[kAmount]);
             const auto upper = readNumber(cells[kAmountTo]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/cent_schedule.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,20 +23,29 @@ struct RulePeriod {
 };
 
 // § 7 Abs. 2 EStG: declining balance at most `factor` times the straight-line
-// rate and at most `capPercent`; a factor of 0 means not allowed.
+// rate and at most `cap`; a factor of 0 means not allowed. Both are kept as
+// the exact fractions the table writes in decimals ("2.5" is 5/2, 30 % is
+// 3/10).
 struct DecliningRule {
     RulePeriod period;
-    double factor;
-    double capPercent;
+    Fraction factor;
+    Fraction cap;
     std::string source;
-    bool allowed() const { return factor > 0.0; }
+    bool allowed() const { return factor.num > 0; }
+    double factorValue() const;
+    double capPercent() const;
+    // The rule of a plan over `years` under this law: straight-line where
+    // declining balance is not allowed.
+    DepreciationRule over(int years) const;
 };
 
-// § 6 Abs. 2 EStG: immediate write-off up to `limit` EUR net.
+// § 6 Abs. 2 EStG: immediate write-off up to `limit` EUR net; a choice, or
+// the only treatment where `compulsory`.
 struct LowValueRule {
     RulePeriod period;
     double limit;
     std::string source;
+    bool compulsory = false;
 };
 
 // § 6 Abs. 2a EStG: the pool for amounts above `lower` up to `upper` EUR net.
@@ -63,9 +74,9 @@ struct VatRule {
     std::string source;
 };
 
-// Computer hardware and software (entry `assetNumber` of the asset table): a
-// useful life of one year is accepted, the whole amount written off in the
-// year of acquisition.
+// Computer hardware and software (entry `assetNumber` of the asset table, and
+// software, which has no entry): a useful life of one year is accepted, the
+// whole amount written off in the year of acquisition.
 struct ComputerRule {
     RulePeriod period;
     std::string assetNumber;

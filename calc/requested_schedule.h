@@ -17,14 +17,33 @@ struct RequestedSchedule {
     std::vector<LawHint> hints;
 };
 
+// The treatments the law of the date of acquisition allows for the asset of
+// `request`, and the one it applies when the user chose none: the immediate
+// write-off where it is allowed, the pool where it is compulsory, otherwise
+// ordinary depreciation.
+struct WriteOffOptions {
+    bool ordinary = true;
+    bool lowValue = false;
+    bool pool = false;
+    WriteOffChoice byDefault = WriteOffChoice::Ordinary;
+    const LowValueRule* lowValueRule = nullptr; // of the day, for a movable asset
+    const PoolRule* poolRule = nullptr;
+    bool allows(WriteOffChoice choice) const;
+};
+WriteOffOptions WriteOffOptionsOf(const LawTable& table, const ScheduleRequest& request);
+
 // By the plain rule unless `request.byLaw`. By the law of the date of
 // acquisition:
-// - computers with a useful life of one year, where the table allows it: one
-//   row with the whole amount;
+// - the user's choice of treatment where the law allows it; a choice it does
+//   not allow gives way to the default below, with a hint that says so;
+// - computers and software with a useful life of one year, where the table
+//   allows it: one row with the whole amount; before the rule began: no rows,
+//   and a hint why;
 // - a movable asset up to the low-value limit: written off at once;
 // - a movable asset in the range of a mandatory pool: five fifths;
 // - otherwise the schedule at the declining rate of that date (straight-line
-//   where declining balance was not allowed, chosen or possible).
+//   where declining balance was not allowed, chosen or possible);
+// - a hint that names the other treatments the law of the date allows.
 RequestedSchedule ComputeRequestedSchedule(const LawTable& table, const ScheduleRequest& request);
 
 // The same with the shipped table.

@@ -10,12 +10,6 @@
 
 namespace {
 
-using Cents = std::int64_t;
-
-constexpr double kOneTwelfth = 1.0 / 12.0;
-constexpr Cents kMemoValue = 100;
-constexpr int kPoolYears = 5;
-
 // `value` in EUR rounded to whole cents by the program's one rounding rule.
 // Exact for every amount up to kMaxScheduleAmount.
 Cents toCents(double value) {
@@ -26,30 +20,28 @@ double euros(Cents cents) {
     return static_cast<double>(cents) / 100.0;
 }
 
-Cents centsOf(const ScheduleRow& row, double ScheduleRow::*field) {
-    return std::llround(row.*field * 100.0);
+Cents centsOf(double value) {
+    return std::llround(value * 100.0);
 }
 
 bool computableAmount(double amount) {
     return amount >= 0.0 && amount <= kMaxScheduleAmount;
 }
 
-// Takes `missing` cents from the amounts of the rows before the last, latest
-// first, and books them on the last row; then the book values follow again.
-void holdBackFromEarlierYears(std::vector<ScheduleRow>& rows, Cents missing) {
-    for (size_t i = rows.size() - 1; i-- > 0 && missing > 0;) {
-        const Cents taken = std::min(centsOf(rows[i], &ScheduleRow::dAfa), missing);
-        rows[i].dAfa = euros(centsOf(rows[i], &ScheduleRow::dAfa) - taken);
-        missing -= taken;
-    }
+double valueOf(const Fraction& fraction) {
+    return static_cast<double>(fraction.num) / static_cast<double>(fraction.den);
 }
 
-void recomputeBookValues(std::vector<ScheduleRow>& rows, Cents amount) {
-    Cents book = amount;
-    for (ScheduleRow& row : rows) {
-        book -= centsOf(row, &ScheduleRow::dAfa);
-        row.dResidual = euros(book);
-    }
+ScheduleRow scheduleRowOf(const CentPlanRow& row) {
+    ScheduleRow shown{};
+    shown.nMonthsLeft = row.monthsLeft;
+    shown.nMonths = row.months;
+    shown.nYear = row.year;
+    shown.dRate = valueOf(row.rate);
+    shown.bDeclining = row.declining;
+    shown.dAfa = euros(row.afa);
+    shown.dResidual = euros(row.bookValue);
+    return shown;
 }
 
 std::string twoDecimals(double value) {
@@ -58,15 +50,13 @@ std::string twoDecimals(double value) {
 
 } // namespace
 
-double DecliningRate(double linearRate, int year, bool linear) {
+DepreciationRule PlainDepreciationRule(int year, int years, bool linear) {
+    const int months = years > 0 && years <= kMaxUsefulLife ? 12 * years : 0;
     if (linear)
-        return linearRate;
-    if (year >= 2006) {
-        const double triple = linearRate * 3.0;
-        return triple <= 0.3 ? triple : 0.3;
-    }
-    const double doubled = linearRate + linearRate;
-    return doubled <= 0.2 ? doubled : 0.2;
+        return {{0, 1}, {0, 1}, months};
+    if (year >= 2006)
+        return {{3, 1}, {3, 10}, months};
+    return {{2, 1}, {1, 5}, months};
 }
 
 const char* MethodText(const ScheduleRow& row) {
@@ -92,71 +82,22 @@ const std::array<ScheduleColumn, 6> kScheduleColumns = {{
 
 std::vector<ScheduleRow> ComputeScheduleRows(int month, int year, int years, double amount,
                                              bool linear, bool memo) {
-    if (years < 1)
+    if (years < 1 || years > kMaxUsefulLife)
         return {};
-    return ComputeScheduleRowsAtRate(month, year, years, amount,
-                                     DecliningRate(1.0 / years, year, linear), memo);
+    return ComputeScheduleRowsByRule(month, year, amount,
+                                     PlainDepreciationRule(year, years, linear), memo);
 }
 
-std::vector<ScheduleRow> ComputeScheduleRowsAtRate(int month, int year, int years, double amount,
-                                                   double decliningRate, bool memo) {
+std::vector<ScheduleRow> ComputeScheduleRowsByRule(int month, int year, double amount,
+                                                   const DepreciationRule& rule, bool memo) {
+    if (!computableAmount(amount))
+        return {};
+    const std::vector<CentPlanRow> plan =
+        ComputeCentPlan({month, year, toCents(amount), rule, memo});
     std::vector<ScheduleRow> rows;
-    if (years < 1 || years > kMaxUsefulLife || year > INT_MAX - years ||
-        !computableAmount(amount) || month < 1 || month > 12)
-        return rows;
-
-    const Cents total = toCents(amount);
-    const double l = 1.0 / years;
-    const double r = decliningRate;
-    const int count = month > 1 ? years + 1 : years;
-    rows.reserve(static_cast<size_t>(count));
-
-    ScheduleRow first{};
-    first.nMonthsLeft = 12 * years;
-    first.nMonths = 13 - month;
-    first.nYear = year;
-    first.bDeclining = (12.0 / first.nMonthsLeft) < r;
-    first.dRate = first.bDeclining ? r : l;
-    // A single row writes off everything, memo or not.
-    const Cents firstAfa =
-        count == 1 ? total : toCents(((first.dRate * first.nMonths) * euros(total)) * kOneTwelfth);
-    first.dAfa = euros(firstAfa);
-    first.dResidual = euros(total - firstAfa);
-    rows.push_back(first);
-
-    const Cents memoValue = memo && count > 1 ? std::min(kMemoValue, total) : 0;
-    for (int i = 1; i < count; ++i) {
-        const ScheduleRow& p = rows.back();
-        const Cents book = centsOf(p, &ScheduleRow::dResidual);
-        ScheduleRow row{};
-        row.nMonthsLeft = p.nMonthsLeft - p.nMonths;
-        row.nMonths = std::min(row.nMonthsLeft, 12);
-        row.nYear = year + i;
-        row.bDeclining = (12.0 / row.nMonthsLeft) < r;
-        Cents afa = 0;
-        if (i == count - 1)
-            afa = book - memoValue; // the rest; negative when the memo value is not reached
-        else if (row.bDeclining)
-            afa = toCents(((row.nMonths * p.dResidual) * r) * kOneTwelfth);
-        else
-            afa = toCents((p.dResidual / row.nMonthsLeft) * row.nMonths);
-        row.dAfa = euros(afa);
-        row.dResidual = euros(book - afa);
-        if (row.bDeclining)
-            row.dRate = r;
-        else if (p.bDeclining)
-            row.dRate = book != 0 ? row.dAfa / p.dResidual : l;
-        else
-            row.dRate = p.dRate;
-        rows.push_back(row);
-    }
-
-    const Cents last = centsOf(rows.back(), &ScheduleRow::dAfa);
-    if (last < 0) {
-        rows.back().dAfa = 0.0;
-        holdBackFromEarlierYears(rows, -last);
-        recomputeBookValues(rows, total);
-    }
+    rows.reserve(plan.size());
+    for (const CentPlanRow& row : plan)
+        rows.push_back(scheduleRowOf(row));
     return rows;
 }
 
@@ -178,11 +119,12 @@ std::vector<ScheduleRow> PoolRows(int year, double amount) {
     if (!computableAmount(amount) || year > INT_MAX - kPoolYears)
         return {};
     const Cents total = toCents(amount);
-    const Cents fifth = toCents(euros(total) / kPoolYears);
+    const std::array<Cents, kPoolYears> releases = PoolReleases(total);
     std::vector<ScheduleRow> rows;
+    rows.reserve(kPoolYears);
     Cents book = total;
     for (int i = 0; i < kPoolYears; ++i) {
-        const Cents afa = i == kPoolYears - 1 ? book : fifth;
+        const Cents afa = releases[static_cast<size_t>(i)];
         book -= afa;
         ScheduleRow row{};
         row.nMonthsLeft = 12 * (kPoolYears - i);
@@ -202,7 +144,7 @@ std::vector<ScheduleRowTexts> ScheduleTexts(const std::vector<ScheduleRow>& rows
     texts.reserve(rows.size());
     Cents cumulative = 0;
     for (const ScheduleRow& row : rows) {
-        cumulative += centsOf(row, &ScheduleRow::dAfa);
+        cumulative += centsOf(row.dAfa);
         texts.push_back({std::to_string(row.nYear), twoDecimals(row.dRate * 100.0), MethodText(row),
                          twoDecimals(row.dAfa), twoDecimals(euros(cumulative)),
                          twoDecimals(row.dResidual)});

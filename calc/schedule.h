@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/cent_schedule.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,38 +35,35 @@ constexpr int kMaxUsefulLife = 999;
 // whole number of cents that a double holds exactly.
 constexpr double kMaxScheduleAmount = 1e13;
 
-// The declining-balance rate a schedule uses: twice the straight-line rate up
-// to 20 %, and for acquisitions from 2006 on three times it up to 30 %; the
-// straight-line rate itself when `linear`.
-double DecliningRate(double linearRate, int year, bool linear);
+// The rule a schedule follows without the law of the date: declining balance
+// at most twice the straight-line rate and 20 %, for acquisitions from 2006 on
+// three times it and 30 %; straight-line only when `linear`.
+DepreciationRule PlainDepreciationRule(int year, int years, bool linear);
 
 // The rows of the schedule for an asset acquired in `month` (1..12) of
-// `year`, depreciated over `years` from the net `amount`: declining balance
-// (switching to straight-line when that is at least as high) unless `linear`;
-// with `memo` 1 EUR stays on the books at the end. Empty when `years` is
-// below 1 or above kMaxUsefulLife, and when the amount is negative or above
-// kMaxScheduleAmount.
+// `year`, depreciated over `years` from the net `amount` by the plain rule:
+// declining balance (switching to straight-line when that is at least as
+// high) unless `linear`; with `memo` 1 EUR stays on the books at the end.
+// Empty when `years` is below 1 or above kMaxUsefulLife, and when the amount
+// is negative or above kMaxScheduleAmount.
 //
-// The figures are posted in whole cents: each year's amount is rounded to the
-// cent from the book value as posted, the book value falls by exactly that
-// amount, and the last year takes the rest. No amount is negative: where the
-// last year's share is below the memo value, the years before hold back what
-// is missing, latest first.
+// The amount is taken to whole cents and the plan computed in cents by
+// ComputeCentPlan: each year's amount rounded once from the exact fraction,
+// equal straight-line amounts, the last year the rest.
 std::vector<ScheduleRow> ComputeScheduleRows(int month, int year, int years, double amount,
                                              bool linear, bool memo);
 
-// The same with the declining-balance rate given: `decliningRate` is the
-// straight-line rate (1 / years) for a straight-line schedule.
-std::vector<ScheduleRow> ComputeScheduleRowsAtRate(int month, int year, int years, double amount,
-                                                   double decliningRate, bool memo);
+// The same by `rule` (its useful life in whole years).
+std::vector<ScheduleRow> ComputeScheduleRowsByRule(int month, int year, double amount,
+                                                   const DepreciationRule& rule, bool memo);
 
 // One row in `year` that writes off the whole `amount` (rate 100 %), as
 // `kind` says: at once as a low-value asset, or straight-line over the one
 // year of a one-year life.
 std::vector<ScheduleRow> WholeAmountRow(int year, double amount, WriteOffKind kind);
 
-// The pool: five rows from `year` on, a fifth of `amount` each, without pro
-// rata months; the last one takes the rest.
+// The pool: five rows from `year` on, without pro rata months, releasing
+// PoolReleases of the amount.
 std::vector<ScheduleRow> PoolRows(int year, double amount);
 
 // The six column texts of each row as the schedule list shows them; the

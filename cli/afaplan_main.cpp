@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     inputs.keepChosenVat = vat.has_value();
     inputs.anyAmount = options->hintsOnly;
     inputs.assetNumber = options->assetNumber;
+    inputs.software = options->software;
+    inputs.writeOff = options->writeOff;
 
     const EvaluationResult result = EvaluateInputs(inputs);
     if (const auto* stop = std::get_if<EvaluationStop>(&result)) {
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    for (const LawHint& hint : hints)
+        if (schedule.rows.empty() && hint.topic == LawHint::Topic::NoSchedule)
+            return fail(hint.text);
     if (schedule.rows.empty())
         return fail("Der Betrag '" + options->amount +
                     "' ist zu groß, um einen Abschreibungsplan zu berechnen.");

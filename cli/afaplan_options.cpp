@@ -3,7 +3,8 @@
 const char* const kAfaplanUsage =
     "Aufruf: afaplan --date DATUM --amount BETRAG --years JAHRE\n"
     "               [--gross --vat PROZENT] [--linear] [--no-memo] [--immovable]\n"
-    "               [--rechtsstand] [--anlagegut NR] [--format text|csv|json] [--hinweise]\n"
+    "               [--rechtsstand] [--art afa|gwg|sammelposten] [--anlagegut NR]\n"
+    "               [--software] [--format text|csv|json] [--hinweise]\n"
     "       afaplan --version\n"
     "\n"
     "Berechnet den Abschreibungsplan (AfA) eines Wirtschaftsguts wie Norvalo.\n"
@@ -18,7 +19,11 @@ const char* const kAfaplanUsage =
     "  --format    Ausgabe als Tabelle (text), CSV oder JSON\n"
     "  --rechtsstand nach dem Rechtsstand am Anschaffungstag rechnen (degressiver Satz,\n"
     "              Sofortabzug, Sammelposten, Steuersatz dieses Tages)\n"
+    "  --art       mit --rechtsstand: afa (AfA über die Nutzungsdauer), gwg (Sofortabzug)\n"
+    "              oder sammelposten, soweit das Recht am Anschaffungstag die Wahl lässt;\n"
+    "              ohne --art wie das Recht dieses Tages es vorsieht\n"
     "  --anlagegut Nummer des Anlageguts in der AfA-Tabelle, z. B. 6.14.3.2\n"
+    "  --software  Software: ab 2021 wie Computerhardware 1 Jahr Nutzungsdauer möglich\n"
     "  --hinweise  nur der Rechtsstand am Anschaffungstag und die Hinweise, ohne Plan\n"
     "\n"
     "Hinweise zum Rechtsstand (degressive AfA, GWG-Grenze, Sammelposten, Halbjahresregel)\n"
@@ -82,6 +87,17 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
             options.hintsOnly = true;
         } else if (arg == "--rechtsstand") {
             options.byLaw = true;
+        } else if (arg == "--art") {
+            std::string word;
+            if (!value(&word, nullptr))
+                return std::nullopt;
+            options.writeOff = WriteOffChoiceOfWord(word);
+            if (!options.writeOff) {
+                *error = "Unbekannte Art '" + word + "' (afa, gwg oder sammelposten).";
+                return std::nullopt;
+            }
+        } else if (arg == "--software") {
+            options.software = true;
         } else if (arg == "--anlagegut") {
             if (!value(&options.assetNumber, nullptr))
                 return std::nullopt;

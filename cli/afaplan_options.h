@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/write_off_choice.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ struct AfaplanOptions {
     bool hintsOnly = false;  // --hinweise: the hints on the law, no schedule
     bool byLaw = false;      // --rechtsstand: computed by the law of the date of acquisition
     std::string assetNumber; // --anlagegut: the asset type's number in the asset table
+    bool software = false;   // --software: software, with the computers' one-year life
+    std::optional<WriteOffChoice> writeOff; // --art afa|gwg|sammelposten
     bool help = false;
     bool version = false; // --version: the program's version, nothing else
 };

@@ -34,11 +34,6 @@ Cents EuroToCents(double euros) {
     return static_cast<Cents>(std::llround(euros * 100.0));
 }
 
-// A rate of the law table (2.5, 25) as an exact fraction of hundredths.
-Fraction FractionOf(double value, std::int64_t scale) {
-    return {static_cast<std::int64_t>(std::llround(value * static_cast<double>(scale))), scale};
-}
-
 std::string YearText(RegisterDay day) {
     return std::to_string(YearOf(day));
 }
@@ -86,11 +81,9 @@ void ResolveOrdinary(const AssetRequest& request, const LawTable& law, Asset& as
     const DecliningRule* declining = RuleOn(law.declining, request.acquired);
     const bool tangible = AllowsDecliningBalance(asset.group, asset.software);
     if (declining && declining->allowed() && tangible && !request.straightLine) {
-        // 2.5 times, 25 %: the factor in tenths, the cap in thousandths.
-        asset.rule.factor = FractionOf(declining->factor, 10);
-        asset.rule.cap = FractionOf(declining->capPercent / 100.0, 1000);
-        asset.lawRule = "degressiv, höchstens " + FactorText(declining->factor) +
-                        "-fach des linearen Satzes und " + FactorText(declining->capPercent) +
+        asset.rule = declining->over(request.years);
+        asset.lawRule = "degressiv, höchstens " + FactorText(declining->factorValue()) +
+                        "-fach des linearen Satzes und " + FactorText(declining->capPercent()) +
                         " %, Wechsel zur linearen AfA, sobald diese höher ist";
         asset.lawSource = declining->source;
         return;
@@ -208,11 +201,11 @@ AssetResolution ResolveAsset(const AssetRequest& request, const RegisterSettings
     const bool inPoolYearBand =
         !request.takeover && poolYear && movable && band.contains(asset.net);
 
-    // In 2008 and 2009, when the pool was compulsory, items up to 150 EUR net
-    // had to be written off at once (§ 6 Abs. 2 Satz 1 EStG i. d. F. des
-    // Unternehmensteuerreformgesetzes 2008: "sind ... abzusetzen").
-    const bool compulsoryLowValue = !request.takeover && band.rule && band.rule->mandatory &&
-                                    lowValue && movable && asset.net <= lowValueLimit;
+    // In 2008 and 2009 items up to 150 EUR net had to be written off at once
+    // (§ 6 Abs. 2 Satz 1 EStG i. d. F. des Unternehmensteuerreformgesetzes
+    // 2008: "sind ... abzusetzen"); the law table marks such periods.
+    const bool compulsoryLowValue = !request.takeover && lowValue && lowValue->compulsory &&
+                                    movable && asset.net <= lowValueLimit;
     RequestedKind kind = request.kind;
     if (kind == RequestedKind::Default)
         kind = inPoolYearBand       ? RequestedKind::Pool

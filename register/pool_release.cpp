@@ -1,18 +1,15 @@
 #include "register/pool_release.h"
 
-#include "register/cent_arithmetic.h"
-
 Cents PoolRelease(Cents total, int yearIndex) {
-    if (yearIndex < 0 || yearIndex > 4)
+    if (yearIndex < 0 || yearIndex >= kPoolYears)
         return 0;
-    const Cents fifth = RoundedQuotient(total, 5);
-    return yearIndex < 4 ? fifth : total - 4 * fifth;
+    return PoolReleases(total)[static_cast<std::size_t>(yearIndex)];
 }
 
 Cents PoolBookValueAfter(Cents total, int yearIndex) {
-    if (yearIndex < 0)
-        return total;
-    if (yearIndex >= 4)
-        return 0;
-    return total - (yearIndex + 1) * RoundedQuotient(total, 5);
+    const std::array<Cents, kPoolYears> releases = PoolReleases(total);
+    Cents book = total;
+    for (int i = 0; i <= yearIndex && i < kPoolYears; ++i)
+        book -= releases[static_cast<std::size_t>(i)];
+    return book;
 }

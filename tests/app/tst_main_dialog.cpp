@@ -552,7 +552,7 @@ void TestMainDialog::printingTwiceGivesTheSameTable() {
     const QList<QStringList> first = printedRows();
     QCOMPARE(first.size(), 11);
     QCOMPARE(first.front(), scheduleRow(0));
-    QCOMPARE(first.back(), (QStringList{"2016", "40.00", "Linear", "139.00", "9999.00", "1.00"}));
+    QCOMPARE(first.back(), (QStringList{"2016", "40.00", "Linear", "139.01", "9999.00", "1.00"}));
     QVERIFY(QFileInfo(pdf).size() > 0);
 
     // An input without a schedule leaves nothing to print: the user is told,
@@ -665,12 +665,12 @@ void TestMainDialog::typedInputsShowTheSchedule() {
     QCOMPARE(scheduleRow(0),
              (QStringList{"2006", "30.00", "Degressiv", "1500.00", "1500.00", "8500.00"}));
     QCOMPARE(scheduleRow(10),
-             (QStringList{"2016", "40.00", "Linear", "139.00", "9999.00", "1.00"}));
+             (QStringList{"2016", "40.00", "Linear", "139.01", "9999.00", "1.00"}));
 
     // Without the memo value the last year clears the book value.
     QTest::mouseClick(control<QCheckBox>(IDC_MEMO), Qt::LeftButton);
     QCOMPARE(scheduleRow(10),
-             (QStringList{"2016", "40.00", "Linear", "140.00", "10000.00", "0.00"}));
+             (QStringList{"2016", "40.00", "Linear", "140.01", "10000.00", "0.00"}));
 }
 
 // Inputs that give no schedule leave no old one behind: the list is emptied,
@@ -902,8 +902,9 @@ void TestMainDialog::lawModeBoxComputesByTheLaw() {
     QVERIFY(box->isChecked());
     QCOMPARE(scheduleRow(0),
              (QStringList{"2015", "10.00", "Linear", "500.00", "500.00", "9500.00"}));
-    QCOMPARE(hint->text(), QStringLiteral("Berechnet nach § 7 Abs. 2 EStG: linear, degressive AfA "
-                                          "für diese Anschaffung nicht zulässig."));
+    QCOMPARE(hint->text(),
+             QStringLiteral("Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressive AfA für "
+                            "diese Anschaffung nicht zulässig (§ 7 Abs. 2 EStG)."));
 
     // A low-value asset of that year is written off at once.
     typeInto(IDC_AMOUNT, QStringLiteral("400"));

@@ -63,6 +63,8 @@ private slots:
     void uncomputableRequestsGiveNoPlan_data();
     void uncomputableRequestsGiveNoPlan();
     void randomPlansAddUpToTheBasis();
+    void poolReleasesFifths_data();
+    void poolReleasesFifths();
 };
 
 void TestCentSchedule::decliningRate_data() {
@@ -304,6 +306,26 @@ void TestCentSchedule::randomPlansAddUpToTheBasis() {
         }
         QCOMPARE(book, r.memo ? std::min<Cents>(100, r.basis) : 0);
     }
+}
+
+void TestCentSchedule::poolReleasesFifths_data() {
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QList<qint64>>("releases");
+    QTest::newRow("999.99: four rounded fifths, the rest last")
+        << 99999LL << QList<qint64>{20000, 20000, 20000, 20000, 19999};
+    QTest::newRow("1,000.03: fifths rounded up, the rest last")
+        << 100003LL << QList<qint64>{20001, 20001, 20001, 20001, 19999};
+    QTest::newRow("1,000.02: fifths rounded down")
+        << 100002LL << QList<qint64>{20000, 20000, 20000, 20000, 20002};
+    QTest::newRow("3 cents: no year below zero") << 3LL << QList<qint64>{1, 1, 1, 0, 0};
+    QTest::newRow("nothing") << 0LL << QList<qint64>{0, 0, 0, 0, 0};
+}
+
+void TestCentSchedule::poolReleasesFifths() {
+    QFETCH(qint64, total);
+    QFETCH(QList<qint64>, releases);
+    const std::array<Cents, kPoolYears> computed = PoolReleases(total);
+    QCOMPARE(QList<qint64>(computed.begin(), computed.end()), releases);
 }
 
 QTEST_APPLESS_MAIN(TestCentSchedule)

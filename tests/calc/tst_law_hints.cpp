@@ -65,6 +65,10 @@ private slots:
     void summaryOfTheLawOnEveryDay_data();
     void summaryOfTheLawOnEveryDay();
     void shippedTableCoversEveryDateWithASource();
+    void vatRatesSinceTheirStart_data();
+    void vatRatesSinceTheirStart();
+    void readsFactorAndCapAsExactFractions_data();
+    void readsFactorAndCapAsExactFractions();
     void refusesMalformedTables_data();
     void refusesMalformedTables();
 };
@@ -186,20 +190,31 @@ void TestLawHints::lowValueAndPoolAroundEveryLimit_data() {
     const QString pool2018 = optionalPool("ab 2018", "250");
     const QString upTo2017 = immediateWriteOff("410", "von 2010 bis 2017");
     const QString pool2010 = optionalPool("von 2010 bis 2017", "150");
-    QTest::newRow("2018: 410.01 immediate") << "01.07.2018" << 410.01 << from2018;
-    QTest::newRow("2018: 800.00 immediate") << "01.07.2018" << 800.00 << from2018;
+    // The pool competes with the immediate write-off in its band: both named.
+    QTest::newRow("2018: 250.00 immediate, below the pool") << "01.07.2018" << 250.00 << from2018;
+    QTest::newRow("2018: 250.01 immediate or pool")
+        << "01.07.2018" << 250.01 << from2018 + "\n" + pool2018;
+    QTest::newRow("2018: 410.01 immediate or pool")
+        << "01.07.2018" << 410.01 << from2018 + "\n" + pool2018;
+    QTest::newRow("2018: 800.00 immediate or pool")
+        << "01.07.2018" << 800.00 << from2018 + "\n" + pool2018;
     QTest::newRow("2018: 800.01 pool") << "01.07.2018" << 800.01 << pool2018;
     QTest::newRow("2018: 1000.00 pool") << "01.07.2018" << 1000.00 << pool2018;
     QTest::newRow("2018: 1000.01 schedule only") << "01.07.2018" << 1000.01 << "";
     QTest::newRow("31.12.2017: 500 pool of 2010") << "31.12.2017" << 500.0 << pool2010;
-    QTest::newRow("01.01.2018: 500 immediate") << "01.01.2018" << 500.0 << from2018;
-    QTest::newRow("2017: 410.00 immediate") << "01.07.2017" << 410.00 << upTo2017;
+    QTest::newRow("01.01.2018: 500 immediate or pool")
+        << "01.01.2018" << 500.0 << from2018 + "\n" + pool2018;
+    QTest::newRow("2017: 150.00 immediate, below the pool") << "01.07.2017" << 150.00 << upTo2017;
+    QTest::newRow("2017: 410.00 immediate or pool")
+        << "01.07.2017" << 410.00 << upTo2017 + "\n" + pool2010;
     QTest::newRow("2017: 410.01 pool") << "01.07.2017" << 410.01 << pool2010;
     QTest::newRow("2017: 1000.01 schedule only") << "01.07.2017" << 1000.01 << "";
     QTest::newRow("31.12.2007: 500 schedule only") << "31.12.2007" << 500.0 << "";
     QTest::newRow("01.01.2008: 500 pool required") << "01.01.2008" << 500.0 << kMandatoryPool;
-    QTest::newRow("2008: 150.00 immediate")
-        << "01.07.2008" << 150.00 << immediateWriteOff("150", "von 2008 bis 2009");
+    QTest::newRow("2008: 150.00 immediate, compulsory")
+        << "01.07.2008" << 150.00
+        << "Bis 150 EUR netto ist bei Anschaffung von 2008 bis 2009 der Sofortabzug als "
+           "geringwertiges Wirtschaftsgut vorgeschrieben (§ 6 Abs. 2 EStG).";
     QTest::newRow("2008: 150.01 pool required") << "01.07.2008" << 150.01 << kMandatoryPool;
     QTest::newRow("2009: 1000.00 pool required") << "01.07.2009" << 1000.00 << kMandatoryPool;
     QTest::newRow("2009: 1000.01 schedule only") << "01.07.2009" << 1000.01 << "";
@@ -267,7 +282,8 @@ void TestLawHints::grossAmountsAreJudgedNet() {
     inputs.linear = true;
     const auto request = std::get<ScheduleRequest>(EvaluateInputs(inputs));
     QCOMPARE(request.day, 1);
-    QCOMPARE(hintTexts(LawHints(request)), immediateWriteOff("800", "ab 2018"));
+    QCOMPARE(hintTexts(LawHints(request)),
+             immediateWriteOff("800", "ab 2018") + "\n" + optionalPool("ab 2018", "250"));
 
     inputs.amountText = "952,01"; // 800.01 net
     QCOMPARE(hintTexts(LawHints(std::get<ScheduleRequest>(EvaluateInputs(inputs)))),
@@ -350,6 +366,82 @@ void TestLawHints::shippedTableCoversEveryDateWithASource() {
     QCOMPARE(table->halfYear.front().period.to, MakeDayKey(2003, 12, 31));
 }
 
+// The general and reduced rate of VAT on the day before and the day of each
+// change since its start on 01.01.1968 (§ 12 UStG 1967 and its amendments);
+// before that the table knows no rate and the hint says so.
+void TestLawHints::vatRatesSinceTheirStart_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<double>("general");
+    QTest::addColumn<double>("reduced");
+
+    QTest::newRow("31.12.1967: none") << 19671231 << -1.0 << -1.0;
+    QTest::newRow("01.01.1968") << 19680101 << 10.0 << 5.0;
+    QTest::newRow("30.06.1968") << 19680630 << 10.0 << 5.0;
+    QTest::newRow("01.07.1968") << 19680701 << 11.0 << 5.5;
+    QTest::newRow("31.12.1977") << 19771231 << 11.0 << 5.5;
+    QTest::newRow("01.01.1978") << 19780101 << 12.0 << 6.0;
+    QTest::newRow("30.06.1979") << 19790630 << 12.0 << 6.0;
+    QTest::newRow("01.07.1979") << 19790701 << 13.0 << 6.5;
+    QTest::newRow("30.06.1983") << 19830630 << 13.0 << 6.5;
+    QTest::newRow("01.07.1983") << 19830701 << 14.0 << 7.0;
+    QTest::newRow("31.12.1992") << 19921231 << 14.0 << 7.0;
+}
+
+void TestLawHints::vatRatesSinceTheirStart() {
+    QFETCH(int, day);
+    QFETCH(double, general);
+    QFETCH(double, reduced);
+    const VatRule* generalRule = VatRuleOn(ShippedLawTable(), VatKind::General, day);
+    const VatRule* reducedRule = VatRuleOn(ShippedLawTable(), VatKind::Reduced, day);
+    QCOMPARE(generalRule ? generalRule->percent : -1.0, general);
+    QCOMPARE(reducedRule ? reducedRule->percent : -1.0, reduced);
+
+    HintFacts facts{day % 100, day / 100 % 100, day / 10000, 10, 1000.0, true, false,
+                    19.0,      VatKind::General};
+    const QString hints = hintTexts(LawHints(ShippedLawTable(), facts));
+    if (general < 0.0)
+        QCOMPARE(hints, QStringLiteral("Für den Anschaffungstag kennt Norvalo keinen "
+                                       "Umsatzsteuersatz (die Tabelle beginnt am 01.01.1968) – "
+                                       "der Plan rechnet mit 19 %."));
+    else
+        QVERIFY2(hints.endsWith("allgemeine Steuersatz von " +
+                                QString::number(general).replace('.', ',') +
+                                " % – der Plan rechnet mit 19 %."),
+                 qPrintable(hints));
+}
+
+void TestLawHints::readsFactorAndCapAsExactFractions_data() {
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<QList<qint64>>("expected"); // factor num, den, cap num, den
+
+    QTest::newRow("2.5 and 25 %") << "2.5"
+                                  << "25" << QList<qint64>{5, 2, 1, 4};
+    QTest::newRow("3 and 30 %") << "3"
+                                << "30" << QList<qint64>{3, 1, 3, 10};
+    QTest::newRow("decimals in the cap") << "1.25"
+                                         << "12.5" << QList<qint64>{5, 4, 1, 8};
+    QTest::newRow("not allowed") << "0"
+                                 << "0" << QList<qint64>{0, 1, 0, 1};
+}
+
+void TestLawHints::readsFactorAndCapAsExactFractions() {
+    QFETCH(QString, factor);
+    QFETCH(QString, cap);
+    QFETCH(QList<qint64>, expected);
+    const QByteArray text = ("Regel\tAb\tBis\tFaktor\tSatz\tBetrag\tBetrag bis\tArt\tQuelle\n"
+                             "degressiv\t\t\t" +
+                             factor + "\t" + cap + "\t\t\t\tQ\n")
+                                .toUtf8();
+    std::string error;
+    const auto table =
+        ParseLawTable(std::string_view(text.constData(), size_t(text.size())), &error);
+    QVERIFY2(table, error.c_str());
+    const DecliningRule& rule = table->declining.front();
+    QCOMPARE((QList<qint64>{rule.factor.num, rule.factor.den, rule.cap.num, rule.cap.den}),
+             expected);
+}
+
 void TestLawHints::refusesMalformedTables_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
@@ -374,6 +466,14 @@ void TestLawHints::refusesMalformedTables_data() {
                                          << "Zeile 2: Betrag unlesbar";
     QTest::newRow("pool without duty") << heading + "sammelposten\t\t\t\t\t150\t1000\tja?\tQ\n"
                                        << "Zeile 2: Betrag, Betrag bis oder Pflicht unlesbar";
+    QTest::newRow("factor with a decimal comma") << heading + "degressiv\t\t\t2,5\t25\t\t\t\tQ\n"
+                                                 << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("factor in exponent form") << heading + "degressiv\t\t\t1e1\t25\t\t\t\tQ\n"
+                                             << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("factor with four decimals") << heading + "degressiv\t\t\t2.5000\t25\t\t\t\tQ\n"
+                                               << "Zeile 2: Faktor oder Höchstsatz unlesbar";
+    QTest::newRow("cap above 100 %") << heading + "degressiv\t\t\t3\t100.5\t\t\t\tQ\n"
+                                     << "Zeile 2: Faktor oder Höchstsatz unlesbar";
     QTest::newRow("overlapping periods")
         << heading + "gwg\t\t31.12.2001\t\t\t409.03\t\t\tQ\ngwg\t31.12.2001\t\t\t\t410\t\t\tQ\n"
         << "Zeiträume einer Regel überschneiden sich";

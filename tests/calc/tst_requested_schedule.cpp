@@ -20,6 +20,8 @@ struct Case {
     bool linear = false;
     QString asset = {};
     bool byLaw = true;
+    std::optional<WriteOffChoice> writeOff = std::nullopt;
+    bool software = false;
 };
 
 RequestedSchedule scheduleOf(const Case& c) {
@@ -37,6 +39,8 @@ RequestedSchedule scheduleOf(const Case& c) {
     inputs.memo = true;
     inputs.byLaw = c.byLaw;
     inputs.assetNumber = c.asset.toStdString();
+    inputs.writeOff = c.writeOff;
+    inputs.software = c.software;
     const EvaluationResult result = EvaluateInputs(inputs);
     if (!std::holds_alternative<ScheduleRequest>(result))
         return {};
@@ -56,6 +60,14 @@ Case declining(const QString& date) {
 
 Case net(const QString& date, const QString& amount) {
     return {date, amount};
+}
+
+Case chosen(const QString& date, const QString& amount, int years,
+            std::optional<WriteOffChoice> choice) {
+    Case c{date, amount};
+    c.years = years;
+    c.writeOff = choice;
+    return c;
 }
 
 Case gross(const QString& date, const QString& amount, double vat) {
@@ -82,6 +94,10 @@ private slots:
     void namesTheRuleApplied_data();
     void namesTheRuleApplied();
     void plainRuleKeepsItsFiguresAndHints();
+    void choicesTheLawLeaves_data();
+    void choicesTheLawLeaves();
+    void vatRateOfTheDay_data();
+    void vatRateOfTheDay();
 };
 
 // The day before and the day of each change in the law table: the first row
@@ -256,11 +272,6 @@ void TestRequestedSchedule::followsTheLawOfTheDay_data() {
     QTest::newRow("computer bought 2021, one year: all at once")
         << computer << 1 << "2021;100.00;Linear;1499.00;1499.00;0.00"
         << "2021;100.00;Linear;1499.00;1499.00;0.00";
-    Case computer2020 = computer;
-    computer2020.date = "31.12.2020";
-    QTest::newRow("computer bought 2020: pro rata")
-        << computer2020 << 2 << "2020;100.00;Linear;124.92;124.92;1374.08"
-        << "2021;100.00;Linear;1373.08;1498.00;1.00";
     Case mainframe = computer;
     mainframe.asset = "6.14.3.1";
     QTest::newRow("another asset type: pro rata")
@@ -294,29 +305,28 @@ void TestRequestedSchedule::namesTheRuleApplied_data() {
            "2,5-fach linear und 25 %), dann linear.";
     QTest::newRow("not allowed 2015")
         << declining("15.06.2015")
-        << "Berechnet nach § 7 Abs. 2 EStG: linear, degressive AfA für diese Anschaffung nicht "
-           "zulässig.";
+        << "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressive AfA für diese Anschaffung "
+           "nicht zulässig (§ 7 Abs. 2 EStG).";
     QTest::newRow("short life, declining would not be higher")
         << Case{"15.08.2020", "10000", false, 19.0, 3}
-        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: linear, degressiv (höchstens "
-           "2,5-fach linear und 25 %) wäre nicht höher.";
+        << "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressiv nach § 7 Abs. 2 EStG i. d. F. "
+           "vom 29.06.2020 (höchstens 2,5-fach linear und 25 %) wäre nicht höher.";
     QTest::newRow("low-value asset before 2002")
         << net("01.07.2001", "400")
         << "Berechnet nach § 6 Abs. 2 EStG a. F.: Sofortabzug als geringwertiges Wirtschaftsgut "
-           "bis 409,03 EUR netto.";
+           "bis 409,03 EUR netto.\n"
+           "Wahlweise auch: AfA über die Nutzungsdauer (§ 7 Abs. 1 EStG).";
     QTest::newRow("mandatory pool 2008")
         << net("01.07.2008", "500")
         << "Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 14.08.2007: Sammelposten über 150 bis "
            "1.000 EUR netto, in 5 Jahren je ein Fünftel.";
-    QTest::newRow("the VAT rate of the day, then the optional pool stays a hint")
+    QTest::newRow("the pool named as the other choice, then the VAT rate of the day")
         << gross("15.08.2020", "1160", 19.0)
         << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 % (höchstens "
            "2,5-fach linear und 25 %), dann linear.\n"
+           "Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG).\n"
            "Berechnet nach § 28 Abs. 1 UStG i. d. F. vom 29.06.2020: netto aus brutto mit 16 % "
-           "Umsatzsteuer, dem Satz am Anschaffungstag.\n"
-           "Bei Anschaffung ab 2018 ist für ein Wirtschaftsgut über 250 bis 1.000 EUR netto "
-           "wahlweise ein Sammelposten möglich, der über 5 Jahre aufgelöst wird (§ 6 Abs. 2a "
-           "EStG).";
+           "Umsatzsteuer, dem Satz am Anschaffungstag.";
     QTest::newRow("half-year rule before 2004 stays a hint")
         << declining("15.03.2002")
         << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 23.10.2000: degressiv 20 % (höchstens "
@@ -334,8 +344,8 @@ void TestRequestedSchedule::namesTheRuleApplied_data() {
     computer.years = 3;
     QTest::newRow("computer with a longer life keeps the hint")
         << computer
-        << "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: linear, degressiv (höchstens "
-           "2,5-fach linear und 25 %) wäre nicht höher.\n"
+        << "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressiv nach § 7 Abs. 2 EStG i. d. F. "
+           "vom 29.06.2020 (höchstens 2,5-fach linear und 25 %) wäre nicht höher.\n"
            "Für Computerhardware und Software darf bei Anschaffung ab 2021 eine Nutzungsdauer von "
            "1 Jahr angesetzt werden (BMF-Schreiben vom 22.02.2022).";
 }
@@ -366,6 +376,193 @@ void TestRequestedSchedule::plainRuleKeepsItsFiguresAndHints() {
     Case small = net("01.07.2018", "400");
     small.byLaw = false;
     QVERIFY(scheduleOf(small).rows.empty());
+}
+
+// What the user chose among the treatments the law of the date allows, and
+// what gives way where it does not: the rows and every hint. From 2010 an
+// item above 150 EUR (250 EUR from 2018) up to 1,000 EUR may go into the pool
+// instead of the immediate write-off or ordinary depreciation (§ 6 Abs. 2a
+// EStG); in 2008 and 2009 the immediate write-off up to 150 EUR and the pool
+// above were compulsory; the one-year life of computers and software holds
+// from 2021 (BMF letter of 22.02.2022).
+void TestRequestedSchedule::choicesTheLawLeaves_data() {
+    QTest::addColumn<Case>("input");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("hints");
+
+    const QString straightLine2019 =
+        "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressive AfA "
+        "für diese Anschaffung nicht zulässig (§ 7 Abs. 2 EStG).";
+    QTest::newRow("2019, 500: the immediate write-off by default, both others named")
+        << chosen("15.05.2019", "500", 13, std::nullopt) << 1
+        << "2019;100.00;Sofortabzug;500.00;500.00;0.00"
+        << "Berechnet nach § 6 Abs. 2 EStG i. d. F. vom 27.06.2017: Sofortabzug als "
+           "geringwertiges Wirtschaftsgut bis 800 EUR netto.\n"
+           "Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder AfA über die Nutzungsdauer "
+           "(§ 7 Abs. 1 EStG).";
+    QTest::newRow("2019, 500: the pool chosen")
+        << chosen("15.05.2019", "500", 13, WriteOffChoice::Pool) << 5
+        << "2019;20.00;Sammelposten;100.00;100.00;400.00"
+        << "Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 27.06.2017: Sammelposten über 250 bis "
+           "1.000 EUR netto, in 5 Jahren je ein Fünftel.\n"
+           "Wahlweise auch: Sofortabzug als GWG (§ 6 Abs. 2 EStG) oder AfA über die "
+           "Nutzungsdauer (§ 7 Abs. 1 EStG).";
+    // 500 x 8 / 156 = 25.64.
+    QTest::newRow("2019, 500: ordinary depreciation chosen")
+        << chosen("15.05.2019", "500", 13, WriteOffChoice::Ordinary) << 14
+        << "2019;7.69;Linear;25.64;25.64;474.36"
+        << straightLine2019 +
+               "\nWahlweise auch: Sofortabzug als GWG (§ 6 Abs. 2 EStG) oder Sammelposten (§ 6 "
+               "Abs. 2a EStG).";
+    QTest::newRow("2018, 250.00: below the pool, no pool named")
+        << chosen("01.01.2018", "250", 5, std::nullopt) << 1
+        << "2018;100.00;Sofortabzug;250.00;250.00;0.00"
+        << "Berechnet nach § 6 Abs. 2 EStG i. d. F. vom 27.06.2017: Sofortabzug als "
+           "geringwertiges Wirtschaftsgut bis 800 EUR netto.\n"
+           "Wahlweise auch: AfA über die Nutzungsdauer (§ 7 Abs. 1 EStG).";
+    QTest::newRow("2017, 250.00: the pool from 150.01")
+        << chosen("31.12.2017", "250", 5, WriteOffChoice::Pool) << 5
+        << "2017;20.00;Sammelposten;50.00;50.00;200.00"
+        << "Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 22.12.2009: Sammelposten über 150 bis "
+           "1.000 EUR netto, in 5 Jahren je ein Fünftel.\n"
+           "Wahlweise auch: Sofortabzug als GWG (§ 6 Abs. 2 EStG) oder AfA über die "
+           "Nutzungsdauer (§ 7 Abs. 1 EStG).";
+    QTest::newRow("2019, 1,200: the immediate write-off refused above 800")
+        << chosen("15.05.2019", "1200", 13, WriteOffChoice::LowValue) << 14
+        << "2019;7.69;Linear;61.54;61.54;1138.46"
+        << "Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig (nur bis 800 "
+           "EUR netto); berechnet wird „AfA über die Nutzungsdauer“.\n" +
+               straightLine2019;
+    QTest::newRow("2008, 500: ordinary depreciation refused, the pool compulsory")
+        << chosen("01.07.2008", "500", 5, WriteOffChoice::Ordinary) << 5
+        << "2008;20.00;Sammelposten;100.00;100.00;400.00"
+        << "Die Wahl „AfA über die Nutzungsdauer“ ist für diese Anschaffung nicht zulässig (über "
+           "150 bis 1.000 EUR netto ist der Sammelposten vorgeschrieben); berechnet wird "
+           "„Sammelposten“.\n"
+           "Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 14.08.2007: Sammelposten über 150 bis "
+           "1.000 EUR netto, in 5 Jahren je ein Fünftel.";
+    QTest::newRow("2009, 150.00: the pool refused, the immediate write-off compulsory")
+        << chosen("31.12.2009", "150", 5, WriteOffChoice::Pool) << 1
+        << "2009;100.00;Sofortabzug;150.00;150.00;0.00"
+        << "Die Wahl „Sammelposten“ ist für diese Anschaffung nicht zulässig (nur über 150 bis "
+           "1.000 EUR netto); berechnet wird „Sofortabzug als GWG“.\n"
+           "Berechnet nach § 6 Abs. 2 EStG i. d. F. vom 14.08.2007: Sofortabzug als "
+           "geringwertiges Wirtschaftsgut bis 150 EUR netto (vorgeschrieben).";
+    QTest::newRow("2007, 500: no pool before 2008")
+        << chosen("31.12.2007", "500", 5, WriteOffChoice::Pool) << 6
+        << "2007;30.00;Degressiv;12.50;12.50;487.50"
+        << "Die Wahl „Sammelposten“ ist für diese Anschaffung nicht zulässig (einen Sammelposten "
+           "gibt es für diesen Anschaffungstag nicht); berechnet wird „AfA über die "
+           "Nutzungsdauer“.\n"
+           "Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 26.04.2006: degressiv 30 % (höchstens "
+           "3-fach linear und 30 %), dann linear.";
+    Case immovable = chosen("15.05.2019", "500", 10, WriteOffChoice::Pool);
+    immovable.movable = false;
+    QTest::newRow("immovable: the pool refused")
+        << immovable << 11 << "2019;10.00;Linear;33.33;33.33;466.67"
+        << "Die Wahl „Sammelposten“ ist für diese Anschaffung nicht zulässig (nur für bewegliche "
+           "Wirtschaftsgüter); berechnet wird „AfA über die Nutzungsdauer“.\n"
+           "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressive AfA für diese Anschaffung "
+           "nicht zulässig (§ 7 Abs. 2 EStG).";
+
+    Case software = chosen("01.03.2022", "1499", 1, std::nullopt);
+    software.software = true;
+    QTest::newRow("software over one year from 2021")
+        << software << 1 << "2022;100.00;Linear;1499.00;1499.00;0.00"
+        << "Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software mit 1 Jahr "
+           "Nutzungsdauer, voll im Anschaffungsjahr.";
+    Case computer2020 = chosen("31.12.2020", "1500", 1, std::nullopt);
+    computer2020.asset = "6.14.3.2";
+    QTest::newRow("computer of 2020 over one year: refused")
+        << computer2020 << 0 << ""
+        << "Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware und Software erst ab dem Jahr "
+           "2021 (BMF-Schreiben vom 22.02.2022); davor gilt die gewöhnliche Nutzungsdauer "
+           "(AfA-Tabelle: 3 Jahre), und der Restbuchwert darf 2021 voll abgeschrieben werden.";
+    Case software2020 = computer2020;
+    software2020.asset.clear();
+    software2020.software = true;
+    software2020.years = 3;
+    // 1500 / 36 for December.
+    QTest::newRow("software of 2020 over three years: the rest in 2021")
+        << software2020 << 4 << "2020;33.33;Linear;41.67;41.67;1458.33"
+        << "Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear, degressiv nach § 7 Abs. 2 EStG i. d. F. "
+           "vom 29.06.2020 (höchstens 2,5-fach linear und 25 %) wäre nicht höher.\n"
+           "Der Restbuchwert von Computerhardware und Software darf im Jahr 2021 voll "
+           "abgeschrieben werden (BMF-Schreiben vom 22.02.2022).";
+}
+
+void TestRequestedSchedule::choicesTheLawLeaves() {
+    QFETCH(Case, input);
+    QFETCH(int, rows);
+    QFETCH(QString, first);
+    QFETCH(QString, hints);
+
+    const RequestedSchedule schedule = scheduleOf(input);
+    const std::vector<ScheduleRowTexts> texts = ScheduleTexts(schedule.rows);
+    QCOMPARE(int(texts.size()), rows);
+    if (rows > 0)
+        QCOMPARE(rowText(texts.front()), first);
+    QCOMPARE(QString::fromStdString(JoinHintTexts(schedule.hints, "\n")), hints);
+}
+
+// The VAT rate a gross amount is made net with, against the rates of the day
+// of acquisition (today is 16.12.2026 here; the window reads no date before
+// 1971, the table's earlier rates are tested with the hints).
+void TestRequestedSchedule::vatRateOfTheDay_data() {
+    QTest::addColumn<Case>("input");
+    QTest::addColumn<QString>("hint");
+
+    const QString both2021 = "Am Anschaffungstag galten 19 % (allgemein) und 7 % (ermäßigt) – "
+                             "der Plan rechnet mit ";
+    Case plain = gross("01.01.2021", "1160", 16.0);
+    plain.byLaw = false;
+    QTest::newRow("16 % in 2021, valid neither today nor then") << plain << both2021 + "16 %.";
+    plain.vat = 5.0;
+    QTest::newRow("5 % in 2021") << plain << both2021 + "5 %.";
+    plain.date = "30.06.2020";
+    plain.vat = 16.0;
+    QTest::newRow("16 % the day before it began") << plain << both2021 + "16 %.";
+    plain.date = "15.06.2010";
+    plain.vat = 15.0;
+    QTest::newRow("15 % in 2010") << plain << both2021 + "15 %.";
+    plain.vat = 19.0;
+    plain.date = "30.06.1983";
+    QTest::newRow("30.06.1983: 13 %")
+        << plain
+        << "Am Anschaffungstag galt der allgemeine Steuersatz von 13 % – der Plan rechnet "
+           "mit 19 %.";
+    plain.date = "30.06.1979";
+    QTest::newRow("30.06.1979: 12 %")
+        << plain
+        << "Am Anschaffungstag galt der allgemeine Steuersatz von 12 % – der Plan rechnet "
+           "mit 19 %.";
+    plain.date = "01.07.1968";
+    QTest::newRow("01.07.1968: 11 %")
+        << plain
+        << "Am Anschaffungstag galt der allgemeine Steuersatz von 11 % – der Plan rechnet "
+           "mit 19 %.";
+    plain.date = "01.07.1979";
+    plain.vat = 7.0;
+    QTest::newRow("01.07.1979: reduced 6.5 %")
+        << plain
+        << "Am Anschaffungstag galt der ermäßigte Steuersatz von 6,5 % – der Plan "
+           "rechnet mit 7 %.";
+    QTest::newRow("by the law: 13 % on 01.07.1979")
+        << gross("01.07.1979", "1130", 19.0)
+        << "Berechnet nach § 12 Abs. 1 UStG i. d. F. vom 30.11.1978: netto aus brutto mit 13 % "
+           "Umsatzsteuer, dem Satz am Anschaffungstag.";
+}
+
+void TestRequestedSchedule::vatRateOfTheDay() {
+    QFETCH(Case, input);
+    QFETCH(QString, hint);
+    const RequestedSchedule schedule = scheduleOf(input);
+    QVERIFY(!schedule.rows.empty());
+    QStringList texts;
+    for (const LawHint& each : schedule.hints)
+        texts << QString::fromStdString(each.text);
+    QVERIFY2(texts.contains(hint), qPrintable(texts.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestRequestedSchedule)

@@ -72,22 +72,21 @@ void TestSchedule::showsTheSchedule_data() {
                          {"2008", "30.00", "Degressiv", "1785.00", "5835.00", "4165.00"},
                          {"2009", "30.00", "Degressiv", "1249.50", "7084.50", "2915.50"},
                          {"2010", "30.00", "Degressiv", "874.65", "7959.15", "2040.85"},
-                         // Posted in cents, each year's amount from the book value
-                         // as posted: the running sums and book values are those of
-                         // the published example, three amounts differ by a cent
-                         // (there they did not add up: 2040.85 - 612.26 is not 1428.60).
-                         {"2011", "30.00", "Degressiv", "612.25", "8571.40", "1428.60"},
-                         {"2012", "30.00", "Degressiv", "428.58", "8999.98", "1000.02"},
-                         {"2013", "30.00", "Degressiv", "300.01", "9299.99", "700.01"},
+                         // Each amount rounded once from the book value as posted:
+                         // 2040.85 x 30 % = 612.255 is 612.26; after the switch at
+                         // 30 months left 700.01 x 12 / 30 in each full year.
+                         {"2011", "30.00", "Degressiv", "612.26", "8571.41", "1428.59"},
+                         {"2012", "30.00", "Degressiv", "428.58", "8999.99", "1000.01"},
+                         {"2013", "30.00", "Degressiv", "300.00", "9299.99", "700.01"},
                          {"2014", "40.00", "Linear", "280.00", "9579.99", "420.01"},
-                         {"2015", "40.00", "Linear", "280.01", "9860.00", "140.00"},
-                         {"2016", "40.00", "Linear", "139.00", "9999.00", "1.00"}};
+                         {"2015", "40.00", "Linear", "280.00", "9859.99", "140.01"},
+                         {"2016", "40.00", "Linear", "139.01", "9999.00", "1.00"}};
     QTest::newRow("declining from 2006, switch at 30 months left")
         << 7 << 2006 << 10 << 10000.0 << false << true << example1;
 
     // Without memo only the last year differs: it clears the book value.
     Table withoutMemo = example1;
-    withoutMemo.last() = {"2016", "40.00", "Linear", "140.00", "10000.00", "0.00"};
+    withoutMemo.last() = {"2016", "40.00", "Linear", "140.01", "10000.00", "0.00"};
     QTest::newRow("same without memo clears the book value")
         << 7 << 2006 << 10 << 10000.0 << false << false << withoutMemo;
 
@@ -121,8 +120,12 @@ void TestSchedule::showsTheSchedule_data() {
                  {"2009", "34.29", "Linear", "280.80", "942.60", "257.40"},
                  {"2010", "34.29", "Linear", "256.40", "1199.00", "1.00"}};
 
-    QTest::newRow("one year from January writes off all, memo or not")
+    // The one year is also the last: it keeps the memo value like any other.
+    QTest::newRow("one year from January keeps the memo value")
         << 1 << 2010 << 1 << 5000.0 << false << true
+        << Table{{"2010", "100.00", "Linear", "4999.00", "4999.00", "1.00"}};
+    QTest::newRow("one year from January without memo writes off all")
+        << 1 << 2010 << 1 << 5000.0 << false << false
         << Table{{"2010", "100.00", "Linear", "5000.00", "5000.00", "0.00"}};
 
     QTest::newRow("one year from July keeps the memo value")
@@ -138,16 +141,16 @@ void TestSchedule::showsTheSchedule_data() {
                  {"2008", "20.00", "Linear", "200.00", "800.00", "200.00"},
                  {"2009", "20.00", "Linear", "200.00", "1000.00", "0.00"}};
 
-    // Six equal sixths of 100,000.00 cannot all be 16666.67: the rounding
-    // alternates so that the amounts add up to the cent.
-    QTest::newRow("six sixths add up to the amount")
+    // Equal amounts in every year: 100,000.00 / 6 rounded five times, the
+    // last year takes the rest.
+    QTest::newRow("six equal years, the last takes the rest")
         << 1 << 2020 << 6 << 100000.0 << true << false
         << Table{{"2020", "16.67", "Linear", "16666.67", "16666.67", "83333.33"},
                  {"2021", "16.67", "Linear", "16666.67", "33333.34", "66666.66"},
                  {"2022", "16.67", "Linear", "16666.67", "50000.01", "49999.99"},
-                 {"2023", "16.67", "Linear", "16666.66", "66666.67", "33333.33"},
-                 {"2024", "16.67", "Linear", "16666.67", "83333.34", "16666.66"},
-                 {"2025", "16.67", "Linear", "16666.66", "100000.00", "0.00"}};
+                 {"2023", "16.67", "Linear", "16666.67", "66666.68", "33333.32"},
+                 {"2024", "16.67", "Linear", "16666.67", "83333.35", "16666.65"},
+                 {"2025", "16.67", "Linear", "16666.65", "100000.00", "0.00"}};
 
     QTest::newRow("three-year life from 2006 is straight-line")
         << 1 << 2006 << 3 << 900.0 << false << true
@@ -260,19 +263,32 @@ void TestSchedule::memoValueIsHeldBackFromTheYearsBefore_data() {
 
     QTest::newRow("declining, one month left over")
         << 2 << 2006 << 15 << 500.0 << false
-        << Table{{"2019", "24.50", "Linear", "10.73", "488.37", "11.63"},
-                 {"2020", "24.50", "Linear", "10.63", "499.00", "1.00"},
-                 {"2021", "24.50", "Linear", "0.00", "499.00", "1.00"}};
+        << Table{{"2019", "24.49", "Linear", "10.74", "488.38", "11.62"},
+                 {"2020", "24.49", "Linear", "10.62", "499.00", "1.00"},
+                 {"2021", "24.49", "Linear", "0.00", "499.00", "1.00"}};
     QTest::newRow("straight-line, 87.5 cents left over")
         << 2 << 2020 << 40 << 420.0 << true
         << Table{{"2058", "2.50", "Linear", "10.50", "408.63", "11.37"},
                  {"2059", "2.50", "Linear", "10.37", "419.00", "1.00"},
                  {"2060", "2.50", "Linear", "0.00", "419.00", "1.00"}};
-    QTest::newRow("the memo euro spread over several years")
+    QTest::newRow("longest life, the year before holds back")
         << 12 << 2020 << 999 << 500.0 << true
-        << Table{{"3017", "0.10", "Linear", "0.47", "499.00", "1.00"},
-                 {"3018", "0.10", "Linear", "0.00", "499.00", "1.00"},
+        << Table{{"3017", "0.10", "Linear", "0.50", "498.54", "1.46"},
+                 {"3018", "0.10", "Linear", "0.46", "499.00", "1.00"},
                  {"3019", "0.10", "Linear", "0.00", "499.00", "1.00"}};
+    // 0.12 a year: the memo euro takes all of eight years and part of a ninth.
+    QTest::newRow("the memo euro spread over several years")
+        << 7 << 2006 << 10 << 1.2 << true
+        << Table{{"2007", "10.00", "Linear", "0.12", "0.18", "1.02"},
+                 {"2008", "10.00", "Linear", "0.02", "0.20", "1.00"},
+                 {"2009", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2010", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2011", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2012", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2013", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2014", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2015", "10.00", "Linear", "0.00", "0.20", "1.00"},
+                 {"2016", "10.00", "Linear", "0.00", "0.20", "1.00"}};
 }
 
 void TestSchedule::memoValueIsHeldBackFromTheYearsBefore() {
@@ -301,11 +317,12 @@ void TestSchedule::figuresAddUpToTheCent() {
         const int m = month(random), y = year(random), n = years(random);
         const double amount = static_cast<double>(cents(random)) / 100.0;
         const bool memo = flag(random) != 0;
-        // Plain rule, straight-line, and the declining rates the law knew.
-        const double rates[] = {DecliningRate(1.0 / n, y, false), 1.0 / n, std::min(2.5 / n, 0.25),
-                                std::min(2.0 / n, 0.2)};
-        const auto rows =
-            ComputeScheduleRowsAtRate(m, y, n, amount, rates[rateChoice(random)], memo);
+        // Plain rule, straight-line, and the declining rules the law knew.
+        const DepreciationRule rules[] = {PlainDepreciationRule(y, n, false),
+                                          PlainDepreciationRule(y, n, true),
+                                          {{5, 2}, {1, 4}, 12 * n},
+                                          {{2, 1}, {1, 5}, 12 * n}};
+        const auto rows = ComputeScheduleRowsByRule(m, y, amount, rules[rateChoice(random)], memo);
         const auto texts = ScheduleTexts(rows);
         const QString label = QStringLiteral("%1/%2, %3 years, %4, memo %5")
                                   .arg(m)
@@ -329,7 +346,7 @@ void TestSchedule::figuresAddUpToTheCent() {
                      QString::number(static_cast<double>(sum) / 100.0, 'f', 2));
             QVERIFY2(texts[i][3].front() != '-' && texts[i][5].front() != '-', qPrintable(label));
         }
-        const long long memoValue = memo && rows.size() > 1 ? 100 : 0;
+        const long long memoValue = memo ? 100 : 0;
         QVERIFY2(book == memoValue, qPrintable(label));
     }
 }

@@ -39,6 +39,8 @@ private slots:
     void printsTheHintsAlone_data();
     void printsTheHintsAlone();
     void namesTheRuleAppliedInJson();
+    void followsTheChosenTreatment_data();
+    void followsTheChosenTreatment();
     void keepsAnExplicitVatRateWithAHint();
     void readsTheLawForSmallAmounts();
     void printsTheProjectVersion();
@@ -55,22 +57,22 @@ void TestAfaplan::printsTheSchedule_data() {
         << QStringList{"--date",  "01.07.2006", "--amount", "10000",
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("German thousands, two-digit year")
         << QStringList{"--date",  "1.7.06", "--amount", "10.000,00",
                        "--years", "10",     "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("English thousands")
         << QStringList{"--date",  "01.07.2006", "--amount", "10,000.00",
                        "--years", "10",         "--format", "csv"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-        << "2016;40.00;Linear;139.00;9999.00;1.00" << 11 << "";
+        << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("without memo") << QStringList{"--date",   "01.07.2006", "--amount",
                                                  "10000",    "--years",    "10",
                                                  "--format", "csv",        "--no-memo"}
                                   << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
-                                  << "2016;40.00;Linear;140.00;10000.00;0.00" << 11 << "";
+                                  << "2016;40.00;Linear;140.01;10000.00;0.00" << 11 << "";
     QTest::newRow("gross 1190 at 19 % is 1000 net")
         << QStringList{"--date",  "1.4.2007", "--amount", "1190,00",  "--years",  "5",
                        "--gross", "--vat",    "19",       "--linear", "--format", "csv"}
@@ -81,25 +83,33 @@ void TestAfaplan::printsTheSchedule_data() {
         << QStringList{"--date",  "01.02.2006", "--amount", "500",
                        "--years", "15",         "--format", "csv"}
         << "2006;20.00;Degressiv;91.67;91.67;408.33"
-        << "2021;24.50;Linear;0.00;499.00;1.00" << 16 << "";
+        << "2021;24.49;Linear;0.00;499.00;1.00" << 16 << "";
     QTest::newRow("the book value clears to 0.00")
         << QStringList{"--date", "15.12.2008", "--amount", "4036.67", "--years",
                        "52",     "--no-memo",  "--format", "csv"}
         << "2008;5.77;Degressiv;19.41;19.41;4017.26"
-        << "2060;5.91;Linear;27.20;4036.67;0.00" << 53
+        << "2060;5.91;Linear;27.25;4036.67;0.00" << 53
         << "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2008 nicht zulässig";
     QTest::newRow("six sixths add up")
         << QStringList{"--date", "01.01.2020", "--amount",  "100000",   "--years",
                        "6",      "--linear",   "--no-memo", "--format", "csv"}
         << "2020;16.67;Linear;16666.67;16666.67;83333.33"
-        << "2025;16.67;Linear;16666.66;100000.00;0.00" << 6 << "";
+        << "2025;16.67;Linear;16666.65;100000.00;0.00" << 6 << "";
     // By the law of the date of acquisition.
     QTest::newRow("by the law: 25 % and the VAT rate of 2020")
         << QStringList{"--date",  "15.08.2020", "--amount",      "1160",     "--gross",
                        "--years", "10",         "--rechtsstand", "--format", "csv"}
         << "2020;25.00;Degressiv;104.17;104.17;895.83"
-        << "2030;27.90;Linear;24.96;999.00;1.00" << 11
+        << "2030;27.91;Linear;24.96;999.00;1.00" << 11
         << "Hinweis: Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 29.06.2020: degressiv 25 %";
+    // The last row carries the rounding of every year before: 2031 is
+    // 7,563.15 x 30 % = 2,268.945, rounded up.
+    QTest::newRow("by the law: 30 % from July 2025")
+        << QStringList{"--date", "10.09.2025",    "--amount", "50000", "--years",
+                       "10",     "--rechtsstand", "--format", "csv"}
+        << "2025;30.00;Degressiv;5000.00;5000.00;45000.00"
+        << "2035;37.50;Linear;925.48;49999.00;1.00" << 11
+        << "Hinweis: Berechnet nach § 7 Abs. 2 EStG i. d. F. vom 14.07.2025: degressiv 30 %";
     QTest::newRow("by the law: a low-value asset at once")
         << QStringList{"--date", "01.07.2018",    "--amount", "500", "--years",
                        "5",      "--rechtsstand", "--format", "csv"}
@@ -153,12 +163,12 @@ void TestAfaplan::formats_data() {
     QTest::newRow("text") << "text"
                           << "Jahr  Prozent  Methode  AFA (EUR)  AFA kum. (EUR)  "
                              "Restbuchwert (EUR)\n"
-                             "2010   100.00  Linear     5000.00         5000.00"
-                             "                0.00\n";
+                             "2010   100.00  Linear     4999.00         4999.00"
+                             "                1.00\n";
     QTest::newRow("json") << "json"
                           << "{\n  \"plan\": [\n    {\"Jahr\": \"2010\", \"Prozent\": \"100.00\", "
-                             "\"Methode\": \"Linear\", \"AFA (EUR)\": \"5000.00\", \"AFA kum. "
-                             "(EUR)\": \"5000.00\", \"Restbuchwert (EUR)\": \"0.00\"}\n  ],\n"
+                             "\"Methode\": \"Linear\", \"AFA (EUR)\": \"4999.00\", \"AFA kum. "
+                             "(EUR)\": \"4999.00\", \"Restbuchwert (EUR)\": \"1.00\"}\n  ],\n"
                              "  \"hinweise\": []\n}\n";
 }
 
@@ -227,6 +237,9 @@ const QString kNotAllowed2015 = "Degressive AfA ist für Anschaffungen im Jahr 2
                                 "– bitte ‚Linear abschreiben' wählen.";
 const QString kImmediate2018 = "Bis 800 EUR netto ist bei Anschaffung ab 2018 der Sofortabzug als "
                                "geringwertiges Wirtschaftsgut möglich (§ 6 Abs. 2 EStG).";
+const QString kPool2018 = "Bei Anschaffung ab 2018 ist für ein Wirtschaftsgut über 250 bis 1.000 "
+                          "EUR netto wahlweise ein Sammelposten möglich, der über 5 Jahre "
+                          "aufgelöst wird (§ 6 Abs. 2a EStG).";
 
 } // namespace
 
@@ -242,7 +255,7 @@ void TestAfaplan::tellsTheLawOnStandardError() {
     QCOMPARE(two.exitCode, 0);
     QCOMPARE(two.err, "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2018 nicht zulässig – "
                       "bitte ‚Linear abschreiben' wählen.\nHinweis: " +
-                          kImmediate2018 + "\n");
+                          kImmediate2018 + "\nHinweis: " + kPool2018 + "\n");
 
     const Run linear =
         afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10", "--linear"});
@@ -281,6 +294,10 @@ void TestAfaplan::printsTheHintsAlone_data() {
                                  kImmediate2018 +
                                  "\n  Quelle: § 6 Abs. 2 EStG i. d. F. des Gesetzes gegen "
                                  "schädliche Steuerpraktiken im Zusammenhang mit "
+                                 "Rechteüberlassungen vom 27.06.2017 (BGBl. I S. 2074)\n" +
+                                 kPool2018 +
+                                 "\n  Quelle: § 6 Abs. 2a EStG i. d. F. des Gesetzes gegen "
+                                 "schädliche Steuerpraktiken im Zusammenhang mit "
                                  "Rechteüberlassungen vom 27.06.2017 (BGBl. I S. 2074)\n";
     QTest::newRow("json") << QStringList{"--date", "01.07.2015", "--amount", "10000",     "--years",
                                          "10",     "--format",   "json",     "--hinweise"}
@@ -309,6 +326,74 @@ void TestAfaplan::printsTheHintsAlone() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.out, expected);
+}
+
+// --art and --software as the law of the date allows them: the plan's first
+// row and a hint on standard error; a one-year life refused before 2021.
+void TestAfaplan::followsTheChosenTreatment_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("hint");
+
+    const QStringList pool2019{"--date", "15.05.2019",    "--amount", "500", "--years",
+                               "13",     "--rechtsstand", "--format", "csv"};
+    QTest::newRow("the immediate write-off, the pool named")
+        << pool2019 << 0 << "2019;100.00;Sofortabzug;500.00;500.00;0.00"
+        << "Hinweis: Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder AfA über die "
+           "Nutzungsdauer (§ 7 Abs. 1 EStG).";
+    QTest::newRow("--art sammelposten")
+        << pool2019 + QStringList{"--art", "sammelposten"} << 0
+        << "2019;20.00;Sammelposten;100.00;100.00;400.00"
+        << "Hinweis: Berechnet nach § 6 Abs. 2a EStG i. d. F. vom 27.06.2017: Sammelposten";
+    QTest::newRow("--art afa") << pool2019 + QStringList{"--art", "afa"} << 0
+                               << "2019;7.69;Linear;25.64;25.64;474.36"
+                               << "Hinweis: Berechnet nach § 7 Abs. 1 Satz 1 EStG: linear";
+    QTest::newRow("--art gwg above the limit gives way")
+        << QStringList{"--date",        "15.05.2019", "--amount", "1200",     "--years", "13",
+                       "--rechtsstand", "--art",      "gwg",      "--format", "csv"}
+        << 0 << "2019;7.69;Linear;61.54;61.54;1138.46"
+        << "Hinweis: Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig "
+           "(nur bis 800 EUR netto)";
+    QTest::newRow("--art without the law")
+        << QStringList{"--date", "15.05.2019", "--amount",     "1200",     "--years",
+                       "13",     "--art",      "sammelposten", "--format", "csv"}
+        << 0 << "2019;23.08;Degressiv;184.62;184.62;1015.38"
+        << "Hinweis: Die Wahl „Sammelposten“ gilt nur, wenn nach dem Rechtsstand gerechnet wird";
+    QTest::newRow("an unknown --art") << pool2019 + QStringList{"--art", "abschreibung"} << 2 << ""
+                                      << "afaplan: Unbekannte Art 'abschreibung' (afa, gwg oder "
+                                         "sammelposten).";
+    QTest::newRow("--software over one year in 2022")
+        << QStringList{"--date", "01.03.2022",    "--amount",   "1499",     "--years",
+                       "1",      "--rechtsstand", "--software", "--format", "csv"}
+        << 0 << "2022;100.00;Linear;1499.00;1499.00;0.00"
+        << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software";
+    QTest::newRow("a computer of 2020 over one year is refused")
+        << QStringList{"--date", "31.12.2020",    "--amount",    "1500",    "--years",
+                       "1",      "--rechtsstand", "--anlagegut", "6.14.3.2"}
+        << 2 << ""
+        << "afaplan: Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware und Software erst "
+           "ab dem Jahr 2021";
+    QTest::newRow("a VAT rate valid neither today nor then")
+        << QStringList{"--date", "01.01.2021", "--amount", "1160",     "--gross", "--vat",
+                       "16",     "--years",    "10",       "--format", "csv"}
+        << 0 << "2021;30.00;Degressiv;300.00;300.00;700.00"
+        << "Hinweis: Am Anschaffungstag galten 19 % (allgemein) und 7 % (ermäßigt) – der Plan "
+           "rechnet mit 16 %.";
+}
+
+void TestAfaplan::followsTheChosenTreatment() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, hint);
+    const Run run = afaplan(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(hint), qPrintable(run.err));
+    if (firstRow.isEmpty())
+        QVERIFY(run.out.isEmpty());
+    else
+        QCOMPARE(run.out.split('\n').value(1), firstRow);
 }
 
 void TestAfaplan::namesTheRuleAppliedInJson() {

@@ -77,11 +77,11 @@ void TestAssetResolution::resolves_data() {
     QTest::newRow("declining 07/2025 3x 30 %")
         << Request("Maschine", 20250701, 1000000, K::Default, 10) << open << true << ""
         << "afa"
-        << "10000.00" << 120 << "300/1000";
+        << "10000.00" << 120 << "3/10";
     QTest::newRow("declining 04/2024 2x 20 %")
         << Request("Maschine", 20240401, 1000000, K::Default, 10) << open << true << ""
         << "afa"
-        << "10000.00" << 120 << "200/1000";
+        << "10000.00" << 120 << "1/5";
     QTest::newRow("no declining in 2023")
         << Request("Maschine", 20230615, 1000000, K::Default, 10) << open << true << ""
         << "afa"
@@ -153,7 +153,7 @@ void TestAssetResolution::resolves_data() {
     QTest::newRow("2010: 150.00 may be ordinary")
         << Request("Stuhl", 20100505, 15000, K::Default, 5) << open << true << ""
         << "afa"
-        << "150.00" << 60 << "250/1000";
+        << "150.00" << 60 << "1/4";
     QTest::newRow("GWG 2001 at 409.03")
         << Request("Stuhl", 20010505, 40903, K::LowValue) << open << true << ""
         << "gwg"
@@ -204,7 +204,7 @@ void TestAssetResolution::resolves_data() {
     QTest::newRow("without deduction in 2020's 16 %")
         << Request("Maschine", 20201001, 100000, K::Ordinary, 5) << open << false << ""
         << "afa"
-        << "1160.00" << 60 << "250/1000";
+        << "1160.00" << 60 << "1/4";
 
     // § 6 Abs. 2a EStG: the band 250.01–1,000.00 (150.01 before 2018).
     QTest::newRow("pool year: band item goes into the pool")
@@ -228,7 +228,7 @@ void TestAssetResolution::resolves_data() {
     QTest::newRow("pool year: 1000.01 is ordinary")
         << Request("Regal", 20240610, 100001, K::Default, 5) << chosen << true << ""
         << "afa"
-        << "1000.01" << 60 << "200/1000";
+        << "1000.01" << 60 << "1/5";
     QTest::newRow("pool 2015 band starts above 150.00")
         << Request("Regal", 20150610, 15001, K::Pool) << chosen << true << ""
         << "sammelposten"

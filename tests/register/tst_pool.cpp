@@ -100,6 +100,9 @@ void TestPool::release_data() {
     QTest::newRow("1,000.03: 200.01 four times, 199.99")
         << Cents{100003} << QStringList{"200.01", "200.01", "200.01", "200.01", "199.99"}
         << QStringList{"800.02", "600.01", "400.00", "199.99", "0.00"};
+    QTest::newRow("0.03: no year releases more than is left")
+        << Cents{3} << QStringList{"0.01", "0.01", "0.01", "0.00", "0.00"}
+        << QStringList{"0.02", "0.01", "0.00", "0.00", "0.00"};
     QTest::newRow("0.02: 0.00 four times, 0.02")
         << Cents{2} << QStringList{"0.00", "0.00", "0.00", "0.00", "0.02"}
         << QStringList{"0.02", "0.02", "0.02", "0.02", "0.00"};
