@@ -1,31 +1,13 @@
 #include "register/cent_arithmetic.h"
 
-#include <cstdlib>
-
-namespace {
-
-__extension__ typedef __int128 WideInt;
-
-Cents RoundedWideQuotient(WideInt numerator, WideInt denominator) {
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    const WideInt magnitude = negative ? -numerator : numerator;
-    // Half away from zero: add half of the divisor before the division.
-    const WideInt rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return static_cast<Cents>(negative ? -rounded : rounded);
-}
-
-} // namespace
-
 Cents RoundedQuotient(std::int64_t numerator, std::int64_t denominator) {
-    return RoundedWideQuotient(numerator, denominator);
+    return denominator < 0 ? RoundedShare(-numerator, 1, -denominator)
+                           : RoundedShare(numerator, 1, denominator);
 }
 
 Cents ScaledCents(Cents amount, std::int64_t factor, std::int64_t divisor) {
-    return RoundedWideQuotient(static_cast<WideInt>(amount) * factor, divisor);
+    return divisor < 0 ? RoundedShare(-amount, factor, -divisor)
+                       : RoundedShare(amount, factor, divisor);
 }
 
 namespace {
