@@ -10,7 +10,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -65,6 +67,7 @@ class TestRegisterStoreFiles : public QObject {
 private slots:
     void hostileFilesAreRefusedAndLeftAlone_data();
     void hostileFilesAreRefusedAndLeftAlone();
+    void readOnlyFileIsReadButNotWritten_data();
     void readOnlyFileIsReadButNotWritten();
     void fileHeldByAnotherProgramRefusesWrites();
     void fullDiskKeepsTheFileWhole();
@@ -123,7 +126,15 @@ void TestRegisterStoreFiles::hostileFilesAreRefusedAndLeftAlone() {
     QCOMPARE(HashOf(path), before);
 }
 
+void TestRegisterStoreFiles::readOnlyFileIsReadButNotWritten_data() {
+    QTest::addColumn<bool>("immutable");
+    QTest::newRow("opened read-only") << false;
+    // Even root cannot write a file marked immutable.
+    QTest::newRow("immutable file") << true;
+}
+
 void TestRegisterStoreFiles::readOnlyFileIsReadButNotWritten() {
+    QFETCH(bool, immutable);
     RegisterStoreHome home;
     const std::string path = home.path("a.sqlite");
     {
@@ -133,9 +144,16 @@ void TestRegisterStoreFiles::readOnlyFileIsReadButNotWritten() {
         QVERIFY(store.addAsset(asset));
     }
     const QByteArray before = HashOf(path);
+    const QString file = QString::fromStdString(path);
+    auto release = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute("chattr", {"-i", file});
+    });
+    if (immutable && QProcess::execute("chattr", {"+i", file}) != 0)
+        QSKIP("chattr +i is not available here");
     RegisterStore store;
     RegisterOpenOptions options;
-    options.readOnly = true;
+    options.readOnly = !immutable;
     QVERIFY(store.open(path, options));
     QVERIFY(store.readOnly());
     std::vector<Asset> assets;
