@@ -54,7 +54,11 @@ struct CentPlanRow {
 //   switch the book value and the months left at the switch;
 // - the switch comes in the first year with 12 / months left ≥ rate;
 // - the last year takes the rest less the memo value; where that share is
-//   below the memo value, the years before hold back what is missing.
-// Empty for a basis below zero, a life outside 1..kMaxUsefulLife years or a
-// month outside 1..12.
+//   below the memo value (or below zero: equal amounts rounded up over a long
+//   life can add up to more than the basis), the years before hold back what
+//   is missing, latest first.
+// Empty for a basis below zero or above 10^13 EUR, a life outside
+// 1..kMaxUsefulLife years, a month outside 1..12, a year that leaves the int
+// range, and a rule with a negative term, a denominator below 1, a term above
+// 10^6 or a declining rate above 100 %.
 std::vector<CentPlanRow> ComputeCentPlan(const CentPlanRequest& request);

@@ -12,19 +12,19 @@ using RegisterDay = int;
 
 // The groups of the Anlage AVEÜR; stored and typed as the words in brackets.
 enum class AssetGroup {
-    Intangible, // "immateriell": immaterielle Wirtschaftsgüter
-    Vehicles,   // "kfz": Kraftfahrzeuge
-    Office,     // "buero": Büroausstattung
+    Intangible,   // "immateriell": immaterielle Wirtschaftsgüter
+    Vehicles,     // "kfz": Kraftfahrzeuge
+    Office,       // "buero": Büroausstattung
     OtherMovable, // "beweglich": andere bewegliche Wirtschaftsgüter
 };
 
 // How an asset is written off; stored and typed as the words in brackets.
 enum class AssetKind {
-    Ordinary,  // "afa": the plan of its DepreciationRule
-    LowValue,  // "gwg": at once in the year of acquisition (§ 6 Abs. 2 EStG)
-    Pool,      // "sammelposten": in the pool of its year (§ 6 Abs. 2a EStG)
-    OneYear,   // "einjahr": computers and software, whole amount in the first year
-    Electric,  // "elektro": § 7 Abs. 2a EStG, 75/10/5/5/3/2 % without pro rata
+    Ordinary, // "afa": the plan of its DepreciationRule
+    LowValue, // "gwg": at once in the year of acquisition (§ 6 Abs. 2 EStG)
+    Pool,     // "sammelposten": in the pool of its year (§ 6 Abs. 2a EStG)
+    OneYear,  // "einjahr": computers and software, whole amount in the first year
+    Electric, // "elektro": § 7 Abs. 2a EStG, 75/10/5/5/3/2 % without pro rata
 };
 
 enum class DisposalKind {
