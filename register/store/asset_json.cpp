@@ -1,6 +1,7 @@
 #include "register/store/asset_json.h"
 
-#include "register/store/asset_words.h"
+#include "register/asset_words.h"
+#include "register/store/iso_day.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,13 +47,13 @@ std::string AssetToJson(const Asset& asset) {
         {"inventar", Text(asset.inventory)},
         {"bezeichnung", Text(asset.name)},
         {"anlagegut", Text(asset.tableNumber)},
-        {"gruppe", Text(std::string(WordOf(asset.group)))},
+        {"gruppe", Text(std::string(GroupWord(asset.group)))},
         {"datum", Text(IsoDay(asset.acquired))},
         {"netto", qint64(asset.net)},
         {"ust", qint64(asset.vat)},
         {"ust_satz", asset.vatPercentHundredths},
         {"basis", qint64(asset.basis)},
-        {"art", Text(std::string(WordOf(asset.kind)))},
+        {"art", Text(std::string(KindWord(asset.kind)))},
         {"faktor", FractionObject(asset.rule.factor)},
         {"hoechstsatz", FractionObject(asset.rule.cap)},
         {"monate", asset.rule.usefulLifeMonths},
@@ -69,7 +70,7 @@ std::string AssetToJson(const Asset& asset) {
     if (asset.disposal)
         object.insert("abgang", QJsonObject{
                                     {"datum", Text(IsoDay(asset.disposal->date))},
-                                    {"art", Text(std::string(WordOf(asset.disposal->kind)))},
+                                    {"art", Text(std::string(DisposalWord(asset.disposal->kind)))},
                                     {"erloes", qint64(asset.disposal->proceeds)},
                                 });
     if (asset.takeover)
@@ -83,8 +84,8 @@ std::optional<Asset> AssetFromJson(const std::string& text) {
     if (!parsed)
         return std::nullopt;
     const QJsonObject& object = *parsed;
-    const auto group = AssetGroupFromWord(Text(object.value("gruppe")));
-    const auto kind = AssetKindFromWord(Text(object.value("art")));
+    const auto group = GroupFromWord(Text(object.value("gruppe")));
+    const auto kind = KindFromWord(Text(object.value("art")));
     const auto acquired = DayFromIso(Text(object.value("datum")));
     if (!group || !kind || !acquired)
         return std::nullopt;
@@ -116,7 +117,7 @@ std::optional<Asset> AssetFromJson(const std::string& text) {
     if (object.contains("abgang")) {
         const QJsonObject disposal = object.value("abgang").toObject();
         const auto date = DayFromIso(Text(disposal.value("datum")));
-        const auto disposalKind = DisposalKindFromWord(Text(disposal.value("art")));
+        const auto disposalKind = DisposalFromWord(Text(disposal.value("art")));
         if (!date || !disposalKind)
             return std::nullopt;
         asset.disposal = Disposal{*date, *disposalKind, disposal.value("erloes").toInteger()};

@@ -1,6 +1,7 @@
 #include "register/store/asset_table.h"
 
-#include "register/store/asset_words.h"
+#include "register/asset_words.h"
+#include "register/store/iso_day.h"
 
 #include <cstdio>
 
@@ -22,13 +23,13 @@ bool AssetFromRow(const db::SqliteStatement& row, Asset& asset) {
     asset.inventory = row.columnText(2);
     asset.name = row.columnText(3);
     asset.tableNumber = row.columnText(4);
-    const auto group = AssetGroupFromWord(row.columnText(5));
+    const auto group = GroupFromWord(row.columnText(5));
     const auto acquired = DayFromIso(row.columnText(6));
     asset.net = row.columnInt(7);
     asset.vat = row.columnInt(8);
     asset.vatPercentHundredths = static_cast<int>(row.columnInt(9));
     asset.basis = row.columnInt(10);
-    const auto kind = AssetKindFromWord(row.columnText(11));
+    const auto kind = KindFromWord(row.columnText(11));
     asset.rule.factor = {row.columnInt(12), row.columnInt(13)};
     asset.rule.cap = {row.columnInt(14), row.columnInt(15)};
     asset.rule.usefulLifeMonths = static_cast<int>(row.columnInt(16));
@@ -47,7 +48,7 @@ bool AssetFromRow(const db::SqliteStatement& row, Asset& asset) {
     asset.disposal.reset();
     if (!row.columnIsNull(28)) {
         const auto date = DayFromIso(row.columnText(28));
-        const auto disposalKind = DisposalKindFromWord(row.columnText(29));
+        const auto disposalKind = DisposalFromWord(row.columnText(29));
         if (!date || !disposalKind)
             return false;
         asset.disposal = Disposal{*date, *disposalKind, row.columnInt(30)};
@@ -66,13 +67,13 @@ void BindAssetFields(db::SqliteStatement& statement, const Asset& asset) {
         .bind(3, asset.inventory)
         .bind(4, asset.name)
         .bind(5, asset.tableNumber)
-        .bind(6, WordOf(asset.group))
+        .bind(6, GroupWord(asset.group))
         .bind(7, IsoDay(asset.acquired))
         .bind(8, asset.net)
         .bind(9, asset.vat)
         .bind(10, std::int64_t(asset.vatPercentHundredths))
         .bind(11, asset.basis)
-        .bind(12, WordOf(asset.kind))
+        .bind(12, KindWord(asset.kind))
         .bind(13, asset.rule.factor.num)
         .bind(14, asset.rule.factor.den)
         .bind(15, asset.rule.cap.num)
@@ -103,7 +104,7 @@ bool WriteDisposal(db::SqliteConnection& db, const Asset& asset) {
                                    "proceeds_cents) VALUES (?1, ?2, ?3, ?4)");
     return insert.bind(1, asset.id)
         .bind(2, IsoDay(asset.disposal->date))
-        .bind(3, WordOf(asset.disposal->kind))
+        .bind(3, DisposalWord(asset.disposal->kind))
         .bind(4, asset.disposal->proceeds)
         .run();
 }
