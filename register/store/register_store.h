@@ -7,7 +7,7 @@
 #include "db/sqlite_connection.h"
 #include "register/asset.h"
 #include "register/store/change_log.h"
-#include "register/store/locked_year_rule.h"
+#include "register/store/locked_year_check.h"
 #include "register/store/register_schema.h"
 #include "register/store/store_status.h"
 
@@ -17,13 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct YearLock {
-    int year = 0;
-    std::string lockedAt;
-    std::string snapshot;
-    std::string snapshotHash;
-};
 
 struct RegisterOpenOptions {
     // How long a write waits for another program's lock before it gives up.
@@ -63,8 +56,6 @@ public:
     const std::string& notice() const { return m_notice; }
     // Hints of the last operation that did not stop it (a daily backup that failed).
     const std::vector<std::string>& warnings() const { return m_warnings; }
-    // Replaces the default rule that guards locked years (not owned; null: default).
-    void setLockedYearRule(const LockedYearRule* rule);
 
     StoreStatus readSettings(RegisterSettings& settings);
     StoreStatus readAssets(std::vector<Asset>& assets);
@@ -106,7 +97,6 @@ private:
     // Runs `body` as one immediate transaction, after the day's backup; rolled
     // back unless the body and the commit succeed.
     StoreStatus inWrite(const std::function<StoreStatus()>& body);
-    StoreStatus lockedYears(std::vector<int>& years);
     StoreStatus guardLockedYears(const ProposedChange& change);
     // Within a write: takes the stored asset `current` to `target` (either may
     // be nothing: an asset added or deleted) and logs it.
@@ -123,6 +113,4 @@ private:
     int m_schemaVersion = 0;
     std::string m_notice;
     std::vector<std::string> m_warnings;
-    const LockedYearRule* m_lockedYearRule = nullptr;
-    std::unique_ptr<LockedYearRule> m_defaultRule;
 };

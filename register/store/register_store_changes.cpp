@@ -63,22 +63,17 @@ StoreStatus RegisterStore::inWrite(const std::function<StoreStatus()>& body) {
     return status;
 }
 
-StoreStatus RegisterStore::lockedYears(std::vector<int>& years) {
-    db::SqliteStatement query(m_db, "SELECT year FROM year_lock ORDER BY year");
-    years.clear();
-    while (query.step())
-        years.push_back(static_cast<int>(query.columnInt(0)));
-    return query.done() ? StoreStatus::done() : StatusOfFailedStep(m_db);
-}
-
 StoreStatus RegisterStore::guardLockedYears(const ProposedChange& change) {
-    std::vector<int> years;
-    if (const StoreStatus read = lockedYears(years); !read)
+    std::vector<YearLock> locks;
+    if (const StoreStatus read = readYearLocks(locks); !read)
         return read;
-    if (years.empty())
+    if (locks.empty())
         return StoreStatus::done();
-    const LockedYearRule& rule = m_lockedYearRule ? *m_lockedYearRule : *m_defaultRule;
-    if (const auto year = rule.alteredYear(change, years))
+    std::vector<Asset> assets;
+    if (change.before || change.after)
+        if (const StoreStatus read = readAssets(assets); !read)
+            return read;
+    if (const auto year = LockedYearAltered(locks, assets, change))
         return StoreStatus::failed(StoreFailure::Refused,
                                    "Das Jahr " + std::to_string(*year) +
                                        " ist abgeschlossen; die Änderung würde seine Zahlen "

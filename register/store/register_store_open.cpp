@@ -42,7 +42,7 @@ bool SetPragmas(db::SqliteConnection& db, int busyTimeoutMs, bool writable) {
 
 } // namespace
 
-RegisterStore::RegisterStore() : m_defaultRule(std::make_unique<HeldAssetLockRule>()) {}
+RegisterStore::RegisterStore() = default;
 
 RegisterStore::~RegisterStore() = default;
 
@@ -56,10 +56,6 @@ void RegisterStore::close() {
     m_readOnly = false;
     m_schemaVersion = 0;
     m_notice.clear();
-}
-
-void RegisterStore::setLockedYearRule(const LockedYearRule* rule) {
-    m_lockedYearRule = rule;
 }
 
 std::string RegisterStore::backupDirectory() const {

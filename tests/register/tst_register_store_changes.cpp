@@ -3,8 +3,11 @@
 // the backups made before a lock and at the first write of a day.
 
 #include "platform/clock.h"
+#include "register/form_table.h"
 #include "register/store/register_backups.h"
 #include "register/store/register_store.h"
+#include "register/year_report.h"
+#include "register/year_snapshot.h"
 #include "tests/register/register_store_fixture.h"
 
 #include <QFile>
@@ -195,6 +198,18 @@ void TestRegisterStoreChanges::lockedYearRefusesChangesOfItsFigures_data() {
         a.note = "Notiz";
         return s.changeAsset(a);
     }) << false;
+    QTest::newRow("the memo value of an asset held in the locked year")
+        << Change([](RegisterStore& s, Asset& a) {
+               a.memo = true;
+               return s.changeAsset(a);
+           })
+        << false;
+    QTest::newRow("the useful life of an asset held in the locked year")
+        << Change([](RegisterStore& s, Asset& a) {
+               a.rule.usefulLifeMonths = 48;
+               return s.changeAsset(a);
+           })
+        << true;
     QTest::newRow("amount of an asset held in the locked year")
         << Change([](RegisterStore& s, Asset& a) {
                a.net += 1;
@@ -237,7 +252,9 @@ void TestRegisterStoreChanges::lockedYearRefusesChangesOfItsFigures() {
     Register r;
     Asset asset = PlainAsset("Laptop", 20240115, 150000);
     QVERIFY(r.store.addAsset(asset));
-    QVERIFY(r.store.lockYear(2025, "{\"jahr\":2025}", "abc123"));
+    const std::string snapshot =
+        YearSnapshotText(ComputeYearReport(r.assets(), 2025, ShippedFormTable()));
+    QVERIFY(r.store.lockYear(2025, snapshot, YearSnapshotHash(snapshot)));
     const std::size_t logged = r.log().size();
     const StoreStatus status = change(r.store, asset);
     QCOMPARE(!status.ok(), refused);
