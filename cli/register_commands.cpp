@@ -386,6 +386,50 @@ int Disposal(const Call& call, bool takeBack) {
     return kDone;
 }
 
+// anlage aendern ID --FELD WERT: the words of an asset; what decides its
+// figures was resolved when it was entered.
+int ChangeAsset(const Call& call) {
+    const auto id = IdWord(call, 2);
+    if (!id)
+        return Fail(kUsage, "anlage aendern braucht die Nummer (ID) der Anlage.");
+    if (call.args.values.size() ==
+        call.args.values.count("datei") + call.args.values.count("format"))
+        return Fail(kUsage, "anlage aendern braucht mindestens eine Angabe wie --bezeichnung T.");
+    RegisterStore store;
+    if (const int opened = Open(call, store))
+        return opened;
+    Asset asset;
+    if (const StoreStatus read = store.readAsset(*id, asset); !read)
+        return Fail(read);
+    for (const auto& [option, field] :
+         {std::pair("bezeichnung", &asset.name), std::pair("inventar", &asset.inventory),
+          std::pair("lieferant", &asset.supplier), std::pair("beleg", &asset.document),
+          std::pair("notiz", &asset.note)})
+        if (const auto* text = call.args.value(option))
+            *field = *text;
+    if (const StoreStatus changed = store.changeAsset(asset); !changed)
+        return Fail(changed);
+    Warn(store);
+    return kDone;
+}
+
+// anlage loeschen ID
+int DeleteAsset(const Call& call) {
+    const auto id = IdWord(call, 2);
+    if (!id)
+        return Fail(kUsage, "anlage loeschen braucht die Nummer (ID) der Anlage.");
+    RegisterStore store;
+    if (const int opened = Open(call, store))
+        return opened;
+    Asset asset;
+    if (const StoreStatus read = store.readAsset(*id, asset); !read)
+        return Fail(read);
+    if (const StoreStatus deleted = store.deleteAsset(asset.id, asset.revision); !deleted)
+        return Fail(deleted);
+    Warn(store);
+    return kDone;
+}
+
 // rueckgaengig
 int Undo(const Call& call) {
     RegisterStore store;
@@ -668,6 +712,12 @@ const std::vector<Command>& Commands() {
          NewAsset},
         {{"anlage", "liste"}, {}, {}, 0, ListAssets},
         {{"anlage", "plan"}, {}, {}, 1, AssetPlan},
+        {{"anlage", "aendern"},
+         {"bezeichnung", "inventar", "lieferant", "beleg", "notiz"},
+         {},
+         1,
+         ChangeAsset},
+        {{"anlage", "loeschen"}, {}, {}, 1, DeleteAsset},
         {{"anlage", "abgang"},
          {"datum", "art", "erloes"},
          {},

@@ -244,8 +244,20 @@ void TestAfaplanRegister::lockedYearRefusesAndPruefenFindsNothing() {
              0);
     const Run checked = home.afaplan({"verzeichnis", "pruefen"});
     QCOMPARE(checked.exitCode, 0);
+    // Words may change in a locked year; deleting the asset may not.
+    QCOMPARE(
+        home.afaplan({"anlage", "aendern", "1", "--bezeichnung", "Notebook", "--notiz", "Akku neu"})
+            .exitCode,
+        0);
+    QCOMPARE(home.afaplan({"anlage", "aendern", "1", "--jahre", "5"}).exitCode, 2);
+    const Run deleted = home.afaplan({"anlage", "loeschen", "1"});
+    QCOMPARE(deleted.exitCode, 3);
+    QVERIFY(deleted.err.contains("2025"));
+    QVERIFY(home.afaplan({"anlage", "liste"}).out.contains("Notebook"));
     QCOMPARE(home.afaplan({"jahr", "2025", "--oeffnen"}).exitCode, 2);
     QCOMPARE(home.afaplan({"jahr", "2025", "--oeffnen", "--grund", "Korrektur"}).exitCode, 0);
+    QCOMPARE(home.afaplan({"anlage", "loeschen", "1"}).exitCode, 0);
+    QCOMPARE(home.afaplan({"anlage", "plan", "1"}).exitCode, 2);
 }
 
 void TestAfaplanRegister::onlyNeuMakesAFile() {
