@@ -24,6 +24,14 @@ std::optional<Asset> AssetOf(const std::optional<std::string>& json) {
     return json ? AssetFromJson(*json) : std::nullopt;
 }
 
+// The same asset but for its revision: an undo of a later change puts the
+// content back under a new revision.
+bool SameContent(Asset a, Asset b) {
+    a.revision = 0;
+    b.revision = 0;
+    return AssetToJson(a) == AssetToJson(b);
+}
+
 } // namespace
 
 StoreStatus RegisterStore::undo(std::string& undone) {
@@ -60,7 +68,7 @@ StoreStatus RegisterStore::undoEntry(const ChangeEntry& entry, std::string& undo
             return Unreadable();
         const auto current = ReadAsset(m_db, *entry.assetId);
         // The stored asset must be the one the change left behind.
-        if (after ? (!current || current->revision != after->revision) : current.has_value())
+        if (after ? (!current || !SameContent(*current, *after)) : current.has_value())
             return ChangedSince(entry.description);
         std::optional<Asset> target = before;
         if (target) {

@@ -49,6 +49,8 @@ private slots:
     void undoPutsBackWhatAChangeDid_data();
     void undoPutsBackWhatAChangeDid();
     void undoWalksBackAndNeverUndoesAnUndo();
+    void undoTakesBackAChangeAndThenTheAddition();
+    void undoRefusesWhenTheAssetChangedElsewhere();
     void undoOfSettingsAndPoolChoice();
     void aChangeOnAnOldRevisionIsRefused();
     void lockedYearRefusesChangesOfItsFigures_data();
@@ -134,6 +136,38 @@ void TestRegisterStoreChanges::undoWalksBackAndNeverUndoesAnUndo() {
     QCOMPARE(nothing.failure, StoreFailure::Refused);
     QCOMPARE(nothing.message, std::string("Es gibt nichts rückgängig zu machen."));
     QCOMPARE(r.log().size(), std::size_t(4));
+}
+
+void TestRegisterStoreChanges::undoTakesBackAChangeAndThenTheAddition() {
+    Register r;
+    Asset asset = PlainAsset("Laptop", 20250115, 150000);
+    QVERIFY(r.store.addAsset(asset));
+    asset.note = "geändert";
+    QVERIFY(r.store.changeAsset(asset));
+    std::string undone;
+    QVERIFY(r.store.undo(undone));
+    QCOMPARE(r.assets()[0].note, std::string());
+    QCOMPARE(r.assets()[0].revision, 3);
+    // The addition is next, though the revision moved on with the undo.
+    QVERIFY(r.store.undo(undone));
+    QCOMPARE(undone, std::string("Rückgängig gemacht: Anlage A-0001 „Laptop“ angelegt"));
+    QVERIFY(r.assets().empty());
+}
+
+void TestRegisterStoreChanges::undoRefusesWhenTheAssetChangedElsewhere() {
+    Register r;
+    Asset asset = PlainAsset("Laptop", 20250115, 150000);
+    QVERIFY(r.store.addAsset(asset));
+    asset.note = "erste";
+    QVERIFY(r.store.changeAsset(asset));
+    // Another program writes the row past the store (no log entry): the undo
+    // must not put back a state over it.
+    db::SqliteConnection other;
+    QVERIFY(other.open(r.store.path(), false, false));
+    QVERIFY(other.execute("UPDATE asset SET note = 'fremd', revision = revision + 1"));
+    std::string undone;
+    QCOMPARE(r.store.undo(undone).failure, StoreFailure::Conflict);
+    QCOMPARE(r.assets()[0].note, std::string("fremd"));
 }
 
 void TestRegisterStoreChanges::undoOfSettingsAndPoolChoice() {
