@@ -220,11 +220,11 @@ int NewAsset(const Call& call) {
             return Fail(read);
         if (const auto refusal = PoolChoiceRefusal(year, true, assets, law))
             return Fail(kRefused, *refusal);
-        if (const StoreStatus chosen = store.choosePool(year, true); !chosen)
-            return Fail(chosen);
     }
     Asset asset = *resolved.asset;
-    if (const StoreStatus added = store.addAsset(asset); !added)
+    const StoreStatus added =
+        store.addAsset(asset, resolved.makesPoolChoice ? std::optional<int>(year) : std::nullopt);
+    if (!added)
         return Fail(added);
     Warn(store);
     if (call.format == Format::Json) {

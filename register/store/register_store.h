@@ -67,8 +67,9 @@ public:
 
     StoreStatus changeSettings(const RegisterSettings& settings);
     // Stores a new asset: id and revision are set, an empty inventory number
-    // becomes the next free "A-NNNN".
-    StoreStatus addAsset(Asset& asset);
+    // becomes the next free "A-NNNN". With `choosePoolYear`, the pool is chosen
+    // for that year in the same transaction (logged as a change of its own).
+    StoreStatus addAsset(Asset& asset, std::optional<int> choosePoolYear = std::nullopt);
     // Stores `asset` over the one with its id, when asset.revision is still the
     // stored one; afterwards asset.revision is the new revision.
     StoreStatus changeAsset(Asset& asset);
@@ -98,6 +99,7 @@ private:
     // back unless the body and the commit succeed.
     StoreStatus inWrite(const std::function<StoreStatus()>& body);
     StoreStatus guardLockedYears(const ProposedChange& change);
+    StoreStatus writePoolChoice(int year, bool pooled);
     // Within a write: takes the stored asset `current` to `target` (either may
     // be nothing: an asset added or deleted) and logs it.
     StoreStatus applyAsset(const std::optional<Asset>& current, const std::optional<Asset>& target,

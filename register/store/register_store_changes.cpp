@@ -219,9 +219,12 @@ StoreStatus RegisterStore::changeSettings(const RegisterSettings& settings) {
     });
 }
 
-StoreStatus RegisterStore::addAsset(Asset& asset) {
+StoreStatus RegisterStore::addAsset(Asset& asset, std::optional<int> choosePoolYear) {
     Asset added = asset;
     const StoreStatus status = inWrite([&] {
+        if (choosePoolYear)
+            if (const StoreStatus chosen = writePoolChoice(*choosePoolYear, true); !chosen)
+                return chosen;
         if (added.inventory.empty())
             added.inventory = NextInventoryNumber(m_db);
         added.id = 0;
@@ -270,23 +273,24 @@ StoreStatus RegisterStore::deleteAsset(std::int64_t id, std::int64_t revision) {
 }
 
 StoreStatus RegisterStore::choosePool(int year, bool pooled) {
-    return inWrite([&] {
-        std::optional<bool> before;
-        if (const StoreStatus read = readPoolChoice(year, before); !read)
-            return read;
-        if (const StoreStatus guarded = guardLockedYears({std::nullopt, std::nullopt, year});
-            !guarded)
-            return guarded;
-        db::SqliteStatement write(
-            m_db, "INSERT OR REPLACE INTO pool_choice (year, pooled) VALUES (?1, ?2)");
-        if (!write.bind(1, std::int64_t(year)).bind(2, std::int64_t(pooled)).run())
-            return StatusOfFailedStep(m_db);
-        ChangeEntry entry;
-        entry.operation = change_operation::kPoolChoice;
-        entry.description = PoolWords(year, pooled);
-        entry.year = year;
-        entry.before = PoolJson(before);
-        entry.after = PoolJson(pooled);
-        return AppendChange(m_db, entry) ? StoreStatus::done() : StatusOfFailedStep(m_db);
-    });
+    return inWrite([&] { return writePoolChoice(year, pooled); });
+}
+
+StoreStatus RegisterStore::writePoolChoice(int year, bool pooled) {
+    std::optional<bool> before;
+    if (const StoreStatus read = readPoolChoice(year, before); !read)
+        return read;
+    if (const StoreStatus guarded = guardLockedYears({std::nullopt, std::nullopt, year}); !guarded)
+        return guarded;
+    db::SqliteStatement write(m_db,
+                              "INSERT OR REPLACE INTO pool_choice (year, pooled) VALUES (?1, ?2)");
+    if (!write.bind(1, std::int64_t(year)).bind(2, std::int64_t(pooled)).run())
+        return StatusOfFailedStep(m_db);
+    ChangeEntry entry;
+    entry.operation = change_operation::kPoolChoice;
+    entry.description = PoolWords(year, pooled);
+    entry.year = year;
+    entry.before = PoolJson(before);
+    entry.after = PoolJson(pooled);
+    return AppendChange(m_db, entry) ? StoreStatus::done() : StatusOfFailedStep(m_db);
 }

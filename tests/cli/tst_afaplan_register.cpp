@@ -54,6 +54,7 @@ private slots:
     void yearAsJson();
     void disposalAndUndo();
     void lockedYearRefusesAndPruefenFindsNothing();
+    void poolItemMakesTheYearsChoice();
     void onlyNeuMakesAFile();
 };
 
@@ -258,6 +259,23 @@ void TestAfaplanRegister::lockedYearRefusesAndPruefenFindsNothing() {
     QCOMPARE(home.afaplan({"jahr", "2025", "--oeffnen", "--grund", "Korrektur"}).exitCode, 0);
     QCOMPARE(home.afaplan({"anlage", "loeschen", "1"}).exitCode, 0);
     QCOMPARE(home.afaplan({"anlage", "plan", "1"}).exitCode, 2);
+}
+
+void TestAfaplanRegister::poolItemMakesTheYearsChoice() {
+    Home home;
+    QCOMPARE(home.afaplan({"verzeichnis", "neu"}).exitCode, 0);
+    QCOMPARE(home.afaplan({"sammelposten", "2025"}).out, QStringLiteral("offen\n"));
+    // 500 EUR net in 2025: within the pool's band (250 to 1,000 EUR).
+    QCOMPARE(home.afaplan({"anlage", "neu", "--bezeichnung", "Regal", "--datum", "03.03.2025",
+                           "--betrag", "500", "--art", "sammelposten"})
+                 .exitCode,
+             0);
+    QCOMPARE(home.afaplan({"sammelposten", "2025"}).out, QStringLiteral("ja\n"));
+    // The same year's band item can no longer be a GWG.
+    QCOMPARE(home.afaplan({"anlage", "neu", "--bezeichnung", "Stuhl", "--datum", "04.03.2025",
+                           "--betrag", "600", "--art", "gwg"})
+                 .exitCode,
+             3);
 }
 
 void TestAfaplanRegister::onlyNeuMakesAFile() {

@@ -51,6 +51,7 @@ private slots:
     void undoWalksBackAndNeverUndoesAnUndo();
     void undoTakesBackAChangeAndThenTheAddition();
     void undoRefusesWhenTheAssetChangedElsewhere();
+    void poolChoiceWithAnAssetIsOneTransaction();
     void undoOfSettingsAndPoolChoice();
     void aChangeOnAnOldRevisionIsRefused();
     void lockedYearRefusesChangesOfItsFigures_data();
@@ -168,6 +169,24 @@ void TestRegisterStoreChanges::undoRefusesWhenTheAssetChangedElsewhere() {
     std::string undone;
     QCOMPARE(r.store.undo(undone).failure, StoreFailure::Conflict);
     QCOMPARE(r.assets()[0].note, std::string("fremd"));
+}
+
+void TestRegisterStoreChanges::poolChoiceWithAnAssetIsOneTransaction() {
+    Register r;
+    Asset first = PlainAsset("Regal", 20250301, 50000);
+    first.kind = AssetKind::Pool;
+    QVERIFY(r.store.addAsset(first, 2025));
+    std::optional<bool> pooled;
+    QVERIFY(r.store.readPoolChoice(2025, pooled));
+    QCOMPARE(pooled, std::optional<bool>(true));
+    // A refused asset takes its pool choice with it.
+    Asset duplicate = PlainAsset("Stuhl", 20260301, 50000);
+    duplicate.kind = AssetKind::Pool;
+    duplicate.inventory = first.inventory;
+    QCOMPARE(r.store.addAsset(duplicate, 2026).failure, StoreFailure::Refused);
+    QVERIFY(r.store.readPoolChoice(2026, pooled));
+    QCOMPARE(pooled, std::optional<bool>());
+    QCOMPARE(r.log().size(), std::size_t(2));
 }
 
 void TestRegisterStoreChanges::undoOfSettingsAndPoolChoice() {
