@@ -5,6 +5,7 @@
 #include "calc/requested_schedule.h"
 #include "calc/schedule.h"
 #include "cli/afaplan_options.h"
+#include "cli/register_commands.h"
 #include "cli/schedule_output.h"
 #include "platform/clock.h"
 
@@ -55,6 +56,8 @@ std::string render(const std::vector<ScheduleRowTexts>& rows, const std::vector<
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && IsRegisterCommand(argv[1]))
+        return RunRegisterCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::string error;
     const auto options =
         ParseAfaplanOptions(std::vector<std::string>(argv + 1, argv + argc), &error);

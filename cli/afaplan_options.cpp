@@ -27,7 +27,28 @@ const char* const kAfaplanUsage =
     "  --hinweise  nur der Rechtsstand am Anschaffungstag und die Hinweise, ohne Plan\n"
     "\n"
     "Hinweise zum Rechtsstand (degressive AfA, GWG-Grenze, Sammelposten, Halbjahresregel)\n"
-    "stehen bei text und csv auf der Fehlerausgabe, bei json im Feld \"hinweise\".\n";
+    "stehen bei text und csv auf der Fehlerausgabe, bei json im Feld \"hinweise\".\n"
+    "\n"
+    "Das Anlagenverzeichnis (Datei: --datei, sonst NORVALO_VERZEICHNIS, sonst\n"
+    "$XDG_DATA_HOME/norvalo/Anlagenverzeichnis.sqlite):\n"
+    "  afaplan verzeichnis neu [--name T] [--steuernummer T] [--kontenrahmen 03|04]\n"
+    "          [--ohne-vorsteuerabzug] [--abgangsmonat-zaehlt-nicht]\n"
+    "  afaplan verzeichnis einstellungen [--name T] [--steuernummer T] [--kontenrahmen 03|04]\n"
+    "  afaplan verzeichnis pruefen | sichern --aus DATEI | wiederherstellen DATEI\n"
+    "  afaplan anlage neu --bezeichnung T --datum D --betrag B [--brutto [--vat P]]\n"
+    "          [--jahre N] [--anlagegut NR] [--gruppe immateriell|kfz|buero|beweglich]\n"
+    "          [--art afa|gwg|sammelposten] [--linear] [--einjahr] [--elektro] [--software]\n"
+    "          [--erinnerungswert] [--inventar NR] [--uebernahme 31.12.JJJJ --buchwert B]\n"
+    "  afaplan anlage liste | plan ID | loeschen ID\n"
+    "  afaplan anlage aendern ID [--bezeichnung T] [--inventar NR] [--lieferant T]\n"
+    "          [--beleg T] [--notiz T]\n"
+    "  afaplan anlage abgang ID --datum D --art verkauf|entnahme|verschrottung|verlust\n"
+    "          [--erloes B] | abgang-zuruecknehmen ID\n"
+    "  afaplan sammelposten JJJJ [--bilden ja|nein]\n"
+    "  afaplan jahr JJJJ [--abschliessen | --oeffnen --grund T]\n"
+    "  afaplan rueckgaengig\n"
+    "Exit-Codes: 0 erledigt, 1 Datei, 2 Aufruf oder Eingabe, 3 von einer Regel abgelehnt,\n"
+    "4 Prüfung fehlgeschlagen.\n";
 
 std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>& args,
                                                   std::string* error) {

@@ -85,8 +85,9 @@ private:
     int32_t insert(int32_t parent, bool isCategory, const std::string& name) {
         auto sortIt = m_nextSort.find(parent);
         if (sortIt == m_nextSort.end()) {
-            SqliteStatement last(m_table.file().connection(),
-                                 "SELECT COALESCE(MAX(sort), -1) + 1 FROM nodes WHERE parent = ?1");
+            db::SqliteStatement last(
+                m_table.file().connection(),
+                "SELECT COALESCE(MAX(sort), -1) + 1 FROM nodes WHERE parent = ?1");
             last.bind(1, parent == NodeTree::kRootId ? -1 : parent);
             sortIt = m_nextSort.emplace(parent, last.step() ? last.columnInt(0) : 0).first;
         }

@@ -126,7 +126,7 @@ int32_t KALMIR_Backup(int32_t hDB, const char* destPath) {
         return 0;
     if (!destPath || !*destPath)
         return fail(KALMIR_ERROR_INVALID_ARGUMENT, 0);
-    SqliteConnection destination;
+    db::SqliteConnection destination;
     if (!destination.open(destPath, false, true))
         return fail(KALMIR_ERROR_IO, 0);
     sqlite3_backup* backup = sqlite3_backup_init(destination.handle(), "main",

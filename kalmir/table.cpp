@@ -94,7 +94,7 @@ bool Table::writeStructure(const std::function<bool()>& change,
         return false;
     bool committed = false;
     {
-        SqliteTransaction transaction(m_file->connection());
+        db::SqliteTransaction transaction(m_file->connection());
         if (!transaction.begun())
             return false;
         refreshIfChangedElsewhere();
@@ -117,7 +117,7 @@ Table::~Table() {
 bool Table::beginBatch() {
     if (m_file->readOnly() || m_batch)
         return false;
-    auto batch = std::make_unique<SqliteTransaction>(m_file->connection());
+    auto batch = std::make_unique<db::SqliteTransaction>(m_file->connection());
     if (!batch->begun())
         return false;
     m_batch = std::move(batch);
@@ -159,7 +159,7 @@ int32_t Table::addNode(int32_t parentId, bool isCategory, const std::string& nam
             const auto& children = m_tree.childrenOf(parent);
             int64_t sort = static_cast<int64_t>(children.size());
             if (!children.empty() && afterId == -1) {
-                SqliteStatement& last = m_file->connection().cached(
+                db::SqliteStatement& last = m_file->connection().cached(
                     "SELECT COALESCE(MAX(sort), 0) + 1 FROM nodes WHERE parent = ?1");
                 last.bind(1, storedParent);
                 sort = last.step() ? last.columnInt(0) : sort;

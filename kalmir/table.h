@@ -105,7 +105,7 @@ private:
     std::unordered_map<uint64_t, std::string> m_fieldTexts;
     bool m_fieldTextsLoaded = false;
     std::string m_textBuffer;
-    std::unique_ptr<SqliteTransaction> m_batch;
+    std::unique_ptr<db::SqliteTransaction> m_batch;
 };
 
 } // namespace kalmir

@@ -62,11 +62,11 @@ std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOp
         return nullptr;
     };
     file->m_db.setBusyTimeout(
-        LibraryOptions::instance().lockWaitMs(SqliteConnection::kBusyTimeoutMs));
+        LibraryOptions::instance().lockWaitMs(db::SqliteConnection::kBusyTimeoutMs));
     if (createNew && !file->createSchema())
         return refuse();
     if (options.checkIntegrity) {
-        SqliteStatement check(file->m_db, "PRAGMA quick_check");
+        db::SqliteStatement check(file->m_db, "PRAGMA quick_check");
         if (!check.step() || check.columnText(0) != "ok")
             return refuse();
     }
@@ -76,23 +76,23 @@ std::unique_ptr<TableFile> TableFile::open(const std::string& path, const OpenOp
 }
 
 bool TableFile::createSchema() {
-    SqliteTransaction transaction(m_db);
+    db::SqliteTransaction transaction(m_db);
     if (!transaction.begun() || !m_db.execute(kSchema))
         return false;
-    SqliteStatement marker(m_db, "INSERT OR REPLACE INTO kalmir_info(key, value) "
-                                 "VALUES('format', ?1)");
+    db::SqliteStatement marker(m_db, "INSERT OR REPLACE INTO kalmir_info(key, value) "
+                                     "VALUES('format', ?1)");
     return marker.bind(1, std::string_view(kFormatMarker)).run() && transaction.commit();
 }
 
 bool TableFile::hasTableMarker() {
-    SqliteStatement marker(m_db, "SELECT value FROM kalmir_info WHERE key = 'format'");
+    db::SqliteStatement marker(m_db, "SELECT value FROM kalmir_info WHERE key = 'format'");
     return marker.step() && marker.columnText(0) == kFormatMarker;
 }
 
 std::vector<NodeRecord> TableFile::loadNodes() {
     std::vector<NodeRecord> rows;
-    SqliteStatement query(m_db, "SELECT id, parent, is_category, name FROM nodes "
-                                "ORDER BY parent, sort, id");
+    db::SqliteStatement query(m_db, "SELECT id, parent, is_category, name FROM nodes "
+                                    "ORDER BY parent, sort, id");
     while (query.step())
         rows.push_back(NodeRecord{static_cast<int32_t>(query.columnInt(0)),
                                   static_cast<int32_t>(query.columnInt(1)), query.columnInt(2) != 0,
@@ -102,8 +102,8 @@ std::vector<NodeRecord> TableFile::loadNodes() {
 
 std::vector<FieldDefinition> TableFile::loadFieldDefinitions() {
     std::vector<FieldDefinition> definitions;
-    SqliteStatement query(m_db, "SELECT field, short_name, heading, align, number_kind "
-                                "FROM field_defs ORDER BY field");
+    db::SqliteStatement query(m_db, "SELECT field, short_name, heading, align, number_kind "
+                                    "FROM field_defs ORDER BY field");
     while (query.step())
         definitions.push_back(FieldDefinition{static_cast<int32_t>(query.columnInt(0)),
                                               query.columnText(1), query.columnText(2),
@@ -113,14 +113,14 @@ std::vector<FieldDefinition> TableFile::loadFieldDefinitions() {
 }
 
 int64_t TableFile::dataVersion() {
-    SqliteStatement& query = m_db.cached("PRAGMA data_version");
+    db::SqliteStatement& query = m_db.cached("PRAGMA data_version");
     const int64_t version = query.step() ? query.columnInt(0) : -1;
     query.reset();
     return version;
 }
 
 void TableFile::forEachFieldText(const std::function<void(int32_t, int32_t, std::string)>& visit) {
-    SqliteStatement query(m_db, "SELECT node, field, value FROM node_fields");
+    db::SqliteStatement query(m_db, "SELECT node, field, value FROM node_fields");
     while (query.step())
         visit(static_cast<int32_t>(query.columnInt(0)), static_cast<int32_t>(query.columnInt(1)),
               query.columnText(2));
@@ -128,8 +128,8 @@ void TableFile::forEachFieldText(const std::function<void(int32_t, int32_t, std:
 
 std::vector<std::pair<int32_t, std::string>> TableFile::fieldTexts(int32_t id) {
     std::vector<std::pair<int32_t, std::string>> texts;
-    SqliteStatement query(m_db, "SELECT field, value FROM node_fields WHERE node = ?1 "
-                                "ORDER BY field");
+    db::SqliteStatement query(m_db, "SELECT field, value FROM node_fields WHERE node = ?1 "
+                                    "ORDER BY field");
     query.bind(1, id);
     while (query.step())
         texts.emplace_back(static_cast<int32_t>(query.columnInt(0)), query.columnText(1));
@@ -137,14 +137,15 @@ std::vector<std::pair<int32_t, std::string>> TableFile::fieldTexts(int32_t id) {
 }
 
 bool TableFile::writeFieldText(int32_t id, int32_t field, const std::string& text) {
-    SqliteStatement& write = m_db.cached("INSERT OR REPLACE INTO node_fields(node, field, value) "
-                                         "VALUES(?1, ?2, ?3)");
+    db::SqliteStatement& write =
+        m_db.cached("INSERT OR REPLACE INTO node_fields(node, field, value) "
+                    "VALUES(?1, ?2, ?3)");
     return write.bind(1, id).bind(2, field).bind(3, text).run();
 }
 
 bool TableFile::writeFieldDefinition(const FieldDefinition& d) {
-    SqliteStatement write(m_db, "INSERT OR REPLACE INTO field_defs(field, short_name, heading, "
-                                "align, number_kind) VALUES(?1, ?2, ?3, ?4, ?5)");
+    db::SqliteStatement write(m_db, "INSERT OR REPLACE INTO field_defs(field, short_name, heading, "
+                                    "align, number_kind) VALUES(?1, ?2, ?3, ?4, ?5)");
     return write.bind(1, d.index)
         .bind(2, d.shortName)
         .bind(3, d.heading)
@@ -155,8 +156,8 @@ bool TableFile::writeFieldDefinition(const FieldDefinition& d) {
 
 int32_t TableFile::insertNode(int32_t parentId, bool isCategory, const std::string& name,
                               int64_t sort) {
-    SqliteStatement& insert = m_db.cached("INSERT INTO nodes(parent, sort, is_category, name) "
-                                          "VALUES(?1, ?2, ?3, ?4)");
+    db::SqliteStatement& insert = m_db.cached("INSERT INTO nodes(parent, sort, is_category, name) "
+                                              "VALUES(?1, ?2, ?3, ?4)");
     if (!insert.bind(1, parentId).bind(2, sort).bind(3, isCategory ? 1 : 0).bind(4, name).run())
         return -1;
     const int64_t id = m_db.lastInsertId();
@@ -164,18 +165,18 @@ int32_t TableFile::insertNode(int32_t parentId, bool isCategory, const std::stri
 }
 
 bool TableFile::placeNode(int32_t id, int32_t parentId, int64_t sort) {
-    SqliteStatement update(m_db, "UPDATE nodes SET parent = ?2, sort = ?3 WHERE id = ?1");
+    db::SqliteStatement update(m_db, "UPDATE nodes SET parent = ?2, sort = ?3 WHERE id = ?1");
     return update.bind(1, id).bind(2, parentId).bind(3, sort).run();
 }
 
 bool TableFile::renameNode(int32_t id, const std::string& name) {
-    SqliteStatement update(m_db, "UPDATE nodes SET name = ?2 WHERE id = ?1");
+    db::SqliteStatement update(m_db, "UPDATE nodes SET name = ?2 WHERE id = ?1");
     return update.bind(1, id).bind(2, name).run();
 }
 
 bool TableFile::deleteNode(int32_t id) {
-    SqliteStatement fields(m_db, "DELETE FROM node_fields WHERE node = ?1");
-    SqliteStatement node(m_db, "DELETE FROM nodes WHERE id = ?1");
+    db::SqliteStatement fields(m_db, "DELETE FROM node_fields WHERE node = ?1");
+    db::SqliteStatement node(m_db, "DELETE FROM nodes WHERE id = ?1");
     return fields.bind(1, id).run() && node.bind(1, id).run();
 }
 

@@ -2,9 +2,9 @@
 // The SQLite file of one table: checks and creates the schema, and reads and writes
 // nodes, field texts and field definitions with bound statements.
 
+#include "db/sqlite_connection.h"
 #include "kalmir/field_definition.h"
 #include "kalmir/node_tree.h"
-#include "kalmir/sqlite_connection.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,7 @@ public:
     static std::unique_ptr<TableFile> open(const std::string& path, const OpenOptions& options,
                                            bool* busy = nullptr);
 
-    SqliteConnection& connection() { return m_db; }
+    db::SqliteConnection& connection() { return m_db; }
     bool readOnly() const { return m_readOnly; }
     const std::string& path() const { return m_path; }
 
@@ -58,7 +58,7 @@ private:
     bool createSchema();
     bool hasTableMarker();
 
-    SqliteConnection m_db;
+    db::SqliteConnection m_db;
     std::string m_path;
     bool m_readOnly = false;
 };

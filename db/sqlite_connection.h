@@ -12,7 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace kalmir {
+namespace db {
 
 class SqliteStatement;
 
@@ -37,6 +37,11 @@ public:
     void setBusyTimeout(int milliseconds);
     // True when the last statement failed because another connection held a lock.
     bool lastFailureWasBusy() const;
+    // The extended result code and SQLite's own text of the last failure.
+    int lastErrorCode() const;
+    std::string lastErrorMessage() const;
+    // True when the connection cannot write (opened read-only, or the file is).
+    bool readOnly() const;
     int64_t lastInsertId() const;
     // True while a transaction is open on the connection.
     bool inTransaction() const;
@@ -59,6 +64,7 @@ public:
     bool valid() const { return m_stmt != nullptr; }
     SqliteStatement& bind(int index, int64_t value);
     SqliteStatement& bind(int index, std::string_view text);
+    SqliteStatement& bindNull(int index);
     // Steps once: true while a row is available. done() tells success after the end.
     bool step();
     bool done() const { return m_done && m_ok; }
@@ -68,6 +74,7 @@ public:
     void reset();
     int64_t columnInt(int column) const;
     std::string columnText(int column) const;
+    bool columnIsNull(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
@@ -96,4 +103,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace kalmir
+} // namespace db

@@ -1,8 +1,8 @@
-#include "kalmir/sqlite_connection.h"
+#include "db/sqlite_connection.h"
 
 #include <sqlite3.h>
 
-namespace kalmir {
+namespace db {
 
 SqliteConnection::~SqliteConnection() {
     close();
@@ -47,6 +47,18 @@ bool SqliteConnection::lastFailureWasBusy() const {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+int SqliteConnection::lastErrorCode() const {
+    return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+}
+
+std::string SqliteConnection::lastErrorMessage() const {
+    return m_db ? std::string(sqlite3_errmsg(m_db)) : std::string("no connection");
+}
+
+bool SqliteConnection::readOnly() const {
+    return !m_db || sqlite3_db_readonly(m_db, "main") != 0;
+}
+
 int64_t SqliteConnection::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
@@ -83,6 +95,12 @@ SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
     // SQLITE_TRANSIENT: SQLite copies the text, so any length is stored whole.
     if (m_stmt && sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT,
                                       SQLITE_UTF8) != SQLITE_OK)
+        m_ok = false;
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindNull(int index) {
+    if (m_stmt && sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
         m_ok = false;
     return *this;
 }
@@ -126,11 +144,15 @@ std::string SqliteStatement::columnText(int column) const {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+bool SqliteStatement::columnIsNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 SqliteTransaction::SqliteTransaction(SqliteConnection& db)
     : m_db(db), m_nested(db.inTransaction()) {
     // IMMEDIATE takes the write lock at once, so the busy timeout covers the whole
     // transaction instead of failing half-way on a lock upgrade.
-    m_begun = m_db.execute(m_nested ? "SAVEPOINT kalmir_write" : "BEGIN IMMEDIATE");
+    m_begun = m_db.execute(m_nested ? "SAVEPOINT nested_write" : "BEGIN IMMEDIATE");
 }
 
 SqliteTransaction::~SqliteTransaction() {
@@ -140,7 +162,7 @@ SqliteTransaction::~SqliteTransaction() {
 
 void SqliteTransaction::rollback() {
     if (m_nested)
-        m_db.execute("ROLLBACK TO kalmir_write; RELEASE kalmir_write");
+        m_db.execute("ROLLBACK TO nested_write; RELEASE nested_write");
     else
         m_db.execute("ROLLBACK");
     m_finished = true;
@@ -149,7 +171,7 @@ void SqliteTransaction::rollback() {
 bool SqliteTransaction::commit() {
     if (!m_begun || m_finished)
         return false;
-    m_finished = m_db.execute(m_nested ? "RELEASE kalmir_write" : "COMMIT");
+    m_finished = m_db.execute(m_nested ? "RELEASE nested_write" : "COMMIT");
     if (!m_finished) {
         rollback();
         return false;
@@ -157,4 +179,4 @@ bool SqliteTransaction::commit() {
     return true;
 }
 
-} // namespace kalmir
+} // namespace db
