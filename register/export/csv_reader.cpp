@@ -162,14 +162,17 @@ std::string Shown(const std::string& text) {
     return shown;
 }
 
-// The cell of `text` in a column of `column`'s type, or the reason it is none.
-std::optional<TableCell> CellOf(const std::string& text, const TableColumn& column,
-                                std::string& reason) {
+// Reads `text` into `cell` by `column`'s type; false with the reason when it
+// does not fit. (An out parameter: GCC 12 warns falsely on an optional variant.)
+bool ReadCell(const std::string& text, const TableColumn& column, TableCell& cell,
+              std::string& reason) {
     if (text.empty()) {
-        if (column.mayBeEmpty)
-            return TableCell{};
+        if (column.mayBeEmpty) {
+            cell = std::monostate{};
+            return true;
+        }
         reason = "Spalte \"" + column.name + "\" ist leer";
-        return std::nullopt;
+        return false;
     }
     switch (column.type) {
     case ColumnType::Text:
@@ -177,34 +180,40 @@ std::optional<TableCell> CellOf(const std::string& text, const TableColumn& colu
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
                 c == 0x7F) {
                 reason = "Spalte \"" + column.name + "\" enthält ein Steuerzeichen";
-                return std::nullopt;
+                return false;
             }
-        return TextCell(text);
+        cell = text;
+        return true;
     case ColumnType::Amount:
-        if (const std::optional<Cents> cents = ParseCentsWithComma(text))
-            return AmountCell(*cents);
+        if (const std::optional<Cents> cents = ParseCentsWithComma(text)) {
+            cell = AmountCell(*cents);
+            return true;
+        }
         reason =
             "Spalte \"" + column.name + "\": \"" + Shown(text) + "\" ist kein Betrag wie 1234,56";
-        return std::nullopt;
+        return false;
     case ColumnType::Date:
-        if (const std::optional<RegisterDay> day = ParseDayGerman(text))
-            return DateCell(*day);
+        if (const std::optional<RegisterDay> day = ParseDayGerman(text)) {
+            cell = DateCell(*day);
+            return true;
+        }
         reason =
             "Spalte \"" + column.name + "\": \"" + Shown(text) + "\" ist kein Datum TT.MM.JJJJ";
-        return std::nullopt;
+        return false;
     case ColumnType::Integer: {
         const bool negative = text.front() == '-';
         const std::string digits = negative ? text.substr(1) : text;
         if (!digits.empty() && digits.size() <= 18 &&
             digits.find_first_not_of("0123456789") == std::string::npos) {
             const std::int64_t value = std::stoll(digits);
-            return IntegerCell(negative ? -value : value);
+            cell = IntegerCell(negative ? -value : value);
+            return true;
         }
         reason = "Spalte \"" + column.name + "\": \"" + Shown(text) + "\" ist keine ganze Zahl";
-        return std::nullopt;
+        return false;
     }
     }
-    return std::nullopt;
+    return false;
 }
 
 // The expected column of each header field; problems for a header that does
@@ -285,8 +294,7 @@ CsvReadResult ReadCsvTable(std::string_view bytes, const std::vector<TableColumn
                 reason = "Spalte \"" + column.name + "\" ist kein UTF-8";
                 break;
             }
-            if (std::optional<TableCell> cell = CellOf(text, column, reason))
-                row[(*order)[i]] = std::move(*cell);
+            ReadCell(text, column, row[(*order)[i]], reason);
         }
         if (!reason.empty()) {
             result.problems.push_back({record.line, std::move(reason)});
