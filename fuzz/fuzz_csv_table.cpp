@@ -13,12 +13,9 @@ namespace {
 
 const std::vector<TableColumn>& Columns() {
     static const std::vector<TableColumn> columns = {
-        {"Inventar", ColumnType::Text, true, true},
-        {"Bezeichnung", ColumnType::Text},
-        {"Anschaffung", ColumnType::Date},
-        {"Betrag", ColumnType::Amount},
-        {"Jahre", ColumnType::Integer, false, true},
-        {"Buchwert", ColumnType::Amount, true},
+        {"Inventar", ColumnType::Text, true, true},  {"Bezeichnung", ColumnType::Text},
+        {"Anschaffung", ColumnType::Date},           {"Betrag", ColumnType::Amount},
+        {"Jahre", ColumnType::Integer, false, true}, {"Buchwert", ColumnType::Amount, true},
     };
     return columns;
 }
@@ -47,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CsvFile written = MakeCsv({Columns(), read.rows});
     fuzz::check(written.errors.empty());
-    const CsvReadResult again = ReadCsvTable(written.bytes, Columns());
+    // Written, a column the input lacked stands there with empty cells.
+    std::vector<TableColumn> writtenColumns = Columns();
+    for (TableColumn& column : writtenColumns)
+        column.mayBeEmpty = column.mayBeEmpty || column.mayBeMissing;
+    const CsvReadResult again = ReadCsvTable(written.bytes, writtenColumns);
     fuzz::check(again.problems.empty() && again.rows == read.rows);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "register/export/cp1252.h"
 
+#include <QList>
 #include <QString>
 
 namespace {

@@ -48,6 +48,10 @@ struct Run {
 
 Run RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
+    // The journals are UTF-8; hledger reads files in the locale's encoding.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(120000))
