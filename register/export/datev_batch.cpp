@@ -190,6 +190,10 @@ DatevBatch MakeDatevBatch(const DatevBatchSettings& settings, const std::vector<
     return batch;
 }
 
+std::string DefaultDatevFileName(int year) {
+    return "EXTF_Buchungsstapel_AfA_" + std::to_string(year) + ".csv";
+}
+
 bool IsDatevFileName(const std::string& fileName) {
     const auto endsWith = [&](std::string_view end) {
         if (fileName.size() < end.size())

@@ -37,6 +37,10 @@ struct DatevBatch {
 DatevBatch MakeDatevBatch(const DatevBatchSettings& settings, const std::vector<Posting>& postings,
                           const AccountMap& accounts);
 
+// The name the batch of `year` gets unless the user chooses another:
+// "EXTF_Buchungsstapel_AfA_JJJJ.csv".
+std::string DefaultDatevFileName(int year);
+
 // True for a file name (without directory) the adviser's import takes:
 // "EXTF_" at the start and ".csv" at the end.
 bool IsDatevFileName(const std::string& fileName);

@@ -295,7 +295,8 @@ void TestDatevBatch::validatorFindsEachFault() {
 void TestDatevBatch::fileNamesStartWithExtf_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("usual name") << "EXTF_Buchungsstapel_AfA_2025.csv" << true;
+    QTest::newRow("the name proposed for a year")
+        << QString::fromStdString(DefaultDatevFileName(2025)) << true;
     QTest::newRow("upper-case extension") << "EXTF_AfA.CSV" << true;
     QTest::newRow("lower-case prefix") << "extf_AfA.csv" << false;
     QTest::newRow("prefix alone") << "EXTF_.csv" << false;
