@@ -3,21 +3,24 @@
 const char* const kAfaplanUsage =
     "Aufruf: afaplan --date DATUM --amount BETRAG --years JAHRE\n"
     "               [--gross --vat PROZENT] [--linear] [--no-memo] [--immovable]\n"
-    "               [--rechtsstand] [--anlagegut NR] [--format text|csv|json] [--hinweise]\n"
+    "               [--ohne-rechtsstand] [--anlagegut NR] [--format text|csv|json]\n"
+    "               [--hinweise]\n"
     "       afaplan --version\n"
     "\n"
     "Berechnet den Abschreibungsplan (AfA) eines Wirtschaftsguts wie Norvalo.\n"
     "  --date      Anschaffungsdatum, z. B. 01.07.2006\n"
     "  --amount    Betrag in EUR, z. B. 10000 oder 1234,50 (netto, mit --gross brutto)\n"
     "  --years     Nutzungsdauer in Jahren\n"
-    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent (mit\n"
-    "              --rechtsstand ohne --vat: der allgemeine Satz am Anschaffungstag)\n"
+    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent (ohne\n"
+    "              --vat: der allgemeine Satz am Anschaffungstag)\n"
     "  --linear    nur linear abschreiben\n"
     "  --no-memo   keinen Erinnerungswert von 1 EUR buchen\n"
     "  --immovable unbewegliches Wirtschaftsgut (immer linear)\n"
     "  --format    Ausgabe als Tabelle (text), CSV oder JSON\n"
-    "  --rechtsstand nach dem Rechtsstand am Anschaffungstag rechnen (degressiver Satz,\n"
-    "              Sofortabzug, Sammelposten, Steuersatz dieses Tages)\n"
+    "  --ohne-rechtsstand nicht nach dem Rechtsstand am Anschaffungstag rechnen, sondern\n"
+    "              nach festen Regeln (degressiv ab 2006 höchstens 30 %, Beträge bis\n"
+    "              410,00 EUR ohne Plan); ohne diese Option rechnet afaplan nach dem\n"
+    "              Recht des Anschaffungstags (--rechtsstand sagt es ausdrücklich)\n"
     "  --anlagegut Nummer des Anlageguts in der AfA-Tabelle, z. B. 6.14.3.2\n"
     "  --hinweise  nur der Rechtsstand am Anschaffungstag und die Hinweise, ohne Plan\n"
     "\n"
@@ -82,6 +85,8 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
             options.hintsOnly = true;
         } else if (arg == "--rechtsstand") {
             options.byLaw = true;
+        } else if (arg == "--ohne-rechtsstand") {
+            options.byLaw = false;
         } else if (arg == "--anlagegut") {
             if (!value(&options.assetNumber, nullptr))
                 return std::nullopt;
@@ -101,7 +106,8 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
         return std::nullopt;
     }
     if (options.gross && !options.vat && !options.byLaw) {
-        *error = "Zu einem Bruttobetrag (--gross) gehört der Steuersatz (--vat PROZENT).";
+        *error = "Zu einem Bruttobetrag (--gross) gehört ohne Rechtsstand der Steuersatz "
+                 "(--vat PROZENT).";
         return std::nullopt;
     }
     return options;
