@@ -35,19 +35,32 @@ platform::LRESULT CRERIvodizozid::OnDbComboSelChanged(platform::WPARAM wParam,
     int32_t id = idFrom(wParam);
     if (id == -1)
         id = -2; // the empty entry stands for the tree's root row
-    const int row = m_treeList->RevealItem(id);
-    if (row >= 0) {
-        // The picked type becomes the only selected row: the preset buttons
-        // write into every selected row.
-        m_treeList->setItemState(-1, 0, platform::kStateSelected);
-        const unsigned state = platform::kStateSelected | platform::kStateFocused;
-        m_treeList->setItemState(row, state, state);
-        m_treeList->ensureVisible(row, false);
-    }
+    selectOnlyInTree(id);
     copyPresetsOfSelectedAsset();
     OnRecalculate();
     m_bSyncing = false;
     return 0;
+}
+
+void CRERIvodizozid::selectOnlyInTree(int32_t id) {
+    const int row = m_treeList->RevealItem(id);
+    if (row < 0)
+        return;
+    // The picked type becomes the only selected row: the preset buttons
+    // write into every selected row.
+    m_treeList->setItemState(-1, 0, platform::kStateSelected);
+    const unsigned state = platform::kStateSelected | platform::kStateFocused;
+    m_treeList->setItemState(row, state, state);
+    m_treeList->ensureVisible(row, false);
+}
+
+void CRERIvodizozid::restoreAssetType(int32_t id) {
+    if (id < 0 || !SelectItemByData(m_cboAlpha, id))
+        return;
+    m_bSyncing = true;
+    selectOnlyInTree(id);
+    m_strAssetNumber = m_cboAlpha->GetSelectedField(asset_field::kNumber, 1, false);
+    m_bSyncing = false;
 }
 
 platform::LRESULT CRERIvodizozid::OnTreeListSelChanged(platform::WPARAM wParam, platform::LPARAM) {
@@ -66,11 +79,14 @@ void CRERIvodizozid::copyPresetsOfSelectedAsset() {
     // Each text is copied before the next library call. The number first: the
     // years set below evaluate the inputs at once.
     m_strAssetNumber = m_cboAlpha->GetSelectedField(asset_field::kNumber, 1, false);
-    const QString years =
-        QString::fromUtf8(m_cboAlpha->GetSelectedField(asset_field::kYears, 1, false));
-    m_edtYears->setWindowText(years);
-    m_chkMovable->setChecked(
-        platform::leadingInt(m_cboAlpha->GetSelectedField(asset_field::kMovable, 1, false)) != 0);
+    const std::string years = m_cboAlpha->GetSelectedField(asset_field::kYears, 1, false);
+    const std::string movable = m_cboAlpha->GetSelectedField(asset_field::kMovable, 1, false);
+    // A folder, the root or the empty entry has no presets: the inputs stay
+    // as the user left them.
+    if (!years.empty())
+        m_edtYears->setWindowText(QString::fromStdString(years));
+    if (!movable.empty())
+        m_chkMovable->setChecked(platform::leadingInt(movable) != 0);
 }
 
 std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
