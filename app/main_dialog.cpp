@@ -266,6 +266,9 @@ void CRERIvodizozid::createTreeList() {
     m_treeList->m_nDataField = asset_field::kName;
     m_treeList->BindView(m_hAssetDb, nullptr, 3);
     m_treeList->m_bReadOnly = true;
+    m_treeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_treeList, &QWidget::customContextMenuRequested, this,
+            &CRERIvodizozid::OnTreeContextMenu);
 }
 
 std::string CRERIvodizozid::firstBannerPath() const {

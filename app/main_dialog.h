@@ -98,6 +98,10 @@ private:
     void followMovableWithLinear();
     void OnSetYears();
     void OnSetMovable();
+    // The tree's context menu: puts back the shipped presets of the selected
+    // entries that "Jahr setzen" or "Beweglich setzen" changed.
+    void OnTreeContextMenu(const QPoint& pos);
+    std::string assetField(int32_t id, int32_t field) const;
     // Writes one preset field of a node; false when another program keeps the
     // asset table locked, after telling the user so.
     bool writePreset(int32_t field, const char* value, int32_t id);

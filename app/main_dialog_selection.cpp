@@ -3,6 +3,7 @@
 // preset buttons that write the inputs back into the asset table.
 #include "app/main_dialog.h"
 
+#include "data/shipped_presets.h"
 #include "kalmir/table_fields.h"
 #include "platform/edit.h"
 #include "platform/leading_int.h"
@@ -14,11 +15,19 @@
 #include "recordstore/write_refusal.h"
 
 #include <QCheckBox>
+#include <QMenu>
 
 namespace {
 
 int32_t idFrom(platform::WPARAM wParam) {
     return static_cast<int32_t>(static_cast<platform::LPARAM>(wParam));
+}
+
+QString presetsText(const ShippedPresets& presets) {
+    return QStringLiteral("%1 %2, %3")
+        .arg(QString::fromStdString(presets.years),
+             presets.years == "1" ? QStringLiteral("Jahr") : QStringLiteral("Jahre"),
+             presets.movable == "0" ? QStringLiteral("unbeweglich") : QStringLiteral("beweglich"));
 }
 
 } // namespace
@@ -161,4 +170,39 @@ void CRERIvodizozid::OnSetMovable() {
         if (inUse)
             return;
     }
+}
+
+std::string CRERIvodizozid::assetField(int32_t id, int32_t field) const {
+    if (!g_kalmirDll.m_bLoaded)
+        return {};
+    const char* text = g_kalmirDll.KALMIR_GetData(m_hAssetDb, field, id, 1, 0);
+    return text ? text : "";
+}
+
+void CRERIvodizozid::OnTreeContextMenu(const QPoint& pos) {
+    // The selected entries whose presets differ from the shipped table's.
+    std::vector<std::pair<int32_t, ShippedPresets>> changed;
+    for (int32_t id : selectedTreeIds()) {
+        if (id < 0)
+            continue;
+        const std::optional<ShippedPresets> shipped =
+            ShippedPresetsOf(assetField(id, asset_field::kNumber));
+        if (shipped && (assetField(id, asset_field::kYears) != shipped->years ||
+                        assetField(id, asset_field::kMovable) != shipped->movable))
+            changed.emplace_back(id, *shipped);
+    }
+    auto* menu = new QMenu(m_treeList);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* restore = menu->addAction(
+        changed.size() == 1 ? QStringLiteral("Mitgelieferte Voreinstellung &wiederherstellen (%1)")
+                                  .arg(presetsText(changed.front().second))
+                            : QStringLiteral("Mitgelieferte Voreinstellungen &wiederherstellen"));
+    restore->setEnabled(!changed.empty());
+    connect(restore, &QAction::triggered, this, [this, changed] {
+        for (const auto& [id, presets] : changed)
+            if (!writePreset(asset_field::kYears, presets.years.c_str(), id) ||
+                !writePreset(asset_field::kMovable, presets.movable.c_str(), id))
+                return;
+    });
+    menu->popup(m_treeList->viewport()->mapToGlobal(pos));
 }

@@ -179,6 +179,7 @@ private slots:
     void copyingThePlanGivesSpreadsheetRows();
     void printDialogProposesAFileInTheHomeFolder();
     void methodColumnShowsEveryMethodWhole();
+    void shippedPresetsCanBeRestored();
 
 private:
     void openDialog();
@@ -2085,6 +2086,48 @@ void TestMainDialog::methodColumnShowsEveryMethodWhole() {
         QVERIFY2(list->listColumnWidth(2) > list->fontMetrics().horizontalAdvance(method) +
                                                 2 * list->fontMetrics().averageCharWidth(),
                  method);
+}
+
+// What "Jahr setzen" and "Beweglich setzen" changed can be taken back: the
+// tree's context menu puts back the shipped presets of the selected entry.
+void TestMainDialog::shippedPresetsCanBeRestored() {
+    openDialog();
+    pickInCombo(QStringLiteral("Personalcomputer")); // 6.14.3.2, shipped: 3 years, movable
+    typeInto(IDC_YEARS, QStringLiteral("5"));
+    QTest::mouseClick(control<QPushButton>(IDC_SET_YEARS), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
+    QCOMPARE(assetField(m_computer, asset_field::kYears), QStringLiteral("5"));
+    QCOMPARE(assetField(m_computer, asset_field::kMovable), QStringLiteral("0"));
+
+    // The menu for the row of `id`; null when none opens.
+    const auto openMenu = [this](int32_t id) -> QMenu* {
+        QRect label;
+        if (!tree()->itemRect(treeRowOf(id), platform::ItemRectKind::Label, label))
+            return nullptr;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, label.center(),
+                                tree()->viewport()->mapToGlobal(label.center()));
+        QApplication::sendEvent(tree()->viewport(), &event);
+        QMenu* menu = nullptr;
+        const bool opened = QTest::qWaitFor([&menu] {
+            return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+        });
+        return opened ? menu : nullptr;
+    };
+    QMenu* menu = openMenu(m_computer);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().front()->text(),
+             QStringLiteral("Mitgelieferte Voreinstellung &wiederherstellen (3 Jahre, beweglich)"));
+    QTest::keyClick(menu, Qt::Key_W);
+    QTRY_COMPARE(assetField(m_computer, asset_field::kYears), QStringLiteral("3"));
+    QCOMPARE(assetField(m_computer, asset_field::kMovable), QStringLiteral("1"));
+
+    // An entry the shipped table does not have offers nothing to restore.
+    clickTreeRow(m_pkw);
+    menu = openMenu(m_pkw);
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().front()->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestMainDialog)
