@@ -340,6 +340,7 @@ void CRERIvodizozid::restoreSettings() {
     m_chkMovable->setChecked(s.movable != 0);
     m_edtYears->setWindowText(QString::fromStdString(s.years));
     m_chkByLaw->setChecked(s.byLaw != 0);
+    m_nSavedAssetType = s.assetType;
     restoreAssetType(s.assetType);
     OnRecalculate(); // setting a check by code sends no click
 }
@@ -363,7 +364,9 @@ MainSettings CRERIvodizozid::settingsToSave() const {
     s.movable = m_chkMovable->isChecked() ? 1 : 0;
     s.years = utf8(m_edtYears->text());
     s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
-    s.assetType = m_cboAlpha->selectedId();
+    // The list holds the empty entry alone when the asset table is missing.
+    s.assetType =
+        AssetTypeToSave(m_cboAlpha->selectedId(), m_nSavedAssetType, m_cboAlpha->count() > 1);
     return s;
 }
 

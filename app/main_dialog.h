@@ -122,7 +122,8 @@ private:
     bool m_bSyncing = false;
     // "Linear abschreiben" was ticked by the program, not by the user.
     bool m_bLinearByProgram = false;
-    int m_nSavedVatIndex = -1; // the VAT choice read at start
+    int m_nSavedVatIndex = -1;  // the VAT choice read at start
+    int m_nSavedAssetType = -1; // the asset type read at start
 
     CTreeListCtrl* m_treeList = nullptr;
     QCheckBox* m_chkMemo = nullptr;

@@ -37,3 +37,7 @@ void WriteMainSettings(platform::ProfileFile& profile, const MainSettings& s) {
 int VatIndexToSave(int shownIndex, int savedIndex) {
     return shownIndex >= 0 ? shownIndex : savedIndex;
 }
+
+int AssetTypeToSave(int shownId, int savedId, bool listFilled) {
+    return listFilled ? shownId : savedId;
+}

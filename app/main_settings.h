@@ -33,3 +33,8 @@ void WriteMainSettings(platform::ProfileFile& profile, const MainSettings& setti
 // (the VAT table missing, or shorter than the saved index), `savedIndex`, the
 // choice read at start. An empty choice is never saved over the user's.
 int VatIndexToSave(int shownIndex, int savedIndex);
+
+// The asset type to save: the one the window shows, or `savedId`, the one read
+// at start, when the window's list of asset types is empty (no asset table or
+// no record-store library) and so could show none.
+int AssetTypeToSave(int shownId, int savedId, bool listFilled);

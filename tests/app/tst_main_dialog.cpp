@@ -1946,9 +1946,9 @@ void TestMainDialog::printedHeaderWrapsLongLines() {
     QVERIFY(!printed.contains(QChar(0x2026)));
 }
 
-// Without the VAT table the user is told once; a net amount still has its
-// plan, and the saved VAT choice survives. Without the banner picture the
-// calculator starts as usual, its place empty.
+// Without the VAT table or the record-store library the user is told once; a
+// net amount still has its plan, and the saved choices survive. Without the
+// banner picture the calculator starts as usual, its place empty.
 void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("told");
@@ -1956,13 +1956,24 @@ void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays_data() {
                                << "Die Tabelle der Steuersätze";
     QTest::newRow("banner picture") << "berechnung1.dat"
                                     << "";
+    QTest::newRow("record-store library") << "libkalmir.so"
+                                          << "Die Datensatz-Bibliothek 'libkalmir.so' fehlt";
 }
 
 void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays() {
     QFETCH(QString, file);
     QFETCH(QString, told);
-    QVERIFY(QFile::remove(m_programDir.filePath(file)));
-    writeSettings("[MAIN]\nSTEUERN=2\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2006\nJAHRE=10\n");
+    // The library is loaded by the test itself; the window then finds it
+    // unusable, as it does one that lacks an entry point.
+    const bool noLibrary = file == QStringLiteral("libkalmir.so");
+    auto loadedAgain = qScopeGuard([] { g_kalmirDll.m_bLoaded = 1; });
+    if (noLibrary)
+        g_kalmirDll.m_bLoaded = 0;
+    else
+        QVERIFY(QFile::remove(m_programDir.filePath(file)));
+    writeSettings("[MAIN]\nSTEUERN=2\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2006\nJAHRE=10\n"
+                  "ANLAGEGUT=" +
+                  QByteArray::number(m_lkw) + "\n");
     recordMessageBoxes();
     openDialog();
     QVERIFY(m_dialog->isVisible());
@@ -1973,7 +1984,9 @@ void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays() {
                      m_boxTexts.front().contains(QStringLiteral("Nettobeträge werden trotzdem")),
                  qPrintable(m_boxTexts.front()));
     m_dialog->close();
-    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "STEUERN", 9), 2);
+    const platform::ProfileFile saved(m_profile.toStdString());
+    QCOMPARE(saved.getInt("MAIN", "STEUERN", 9), 2);
+    QCOMPARE(saved.getInt("MAIN", "ANLAGEGUT", 9), m_lkw);
 }
 
 // The chosen asset type is saved and restored: the computer rule that depends
