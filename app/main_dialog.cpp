@@ -337,6 +337,7 @@ void CRERIvodizozid::restoreSettings() {
     m_edtAmount->setWindowText(QString::fromStdString(s.amount));
     m_edtDate->setWindowText(QString::fromStdString(s.date));
     m_chkLinear->setChecked(s.linear != 0);
+    m_bLinearByProgram = false; // the saved tick is the user's
     m_chkMovable->setChecked(s.movable != 0);
     m_edtYears->setWindowText(QString::fromStdString(s.years));
     m_chkByLaw->setChecked(s.byLaw != 0);

@@ -170,6 +170,8 @@ private slots:
     void folderClicksKeepTheInputs_data();
     void folderClicksKeepTheInputs();
     void programsLinearTickGoesWithItsReason();
+    void savedLinearTickIsTheUsers_data();
+    void savedLinearTickIsTheUsers();
     void printedHeaderSaysWhatThePlanDid_data();
     void printedHeaderSaysWhatThePlanDid();
     void printedHeaderWrapsLongLines();
@@ -1824,6 +1826,43 @@ void TestMainDialog::programsLinearTickGoesWithItsReason() {
     QTest::mouseClick(movable, Qt::LeftButton);
     QTest::mouseClick(movable, Qt::LeftButton);
     QVERIFY(linear->isChecked());
+}
+
+// A saved "Linear abschreiben" is the user's own and stays; the program's own
+// tick for an asset that is not movable is set again at start, not saved.
+void TestMainDialog::savedLinearTickIsTheUsers_data() {
+    QTest::addColumn<int>("linear");
+    QTest::addColumn<int>("movable");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("user's tick, movable") << 1 << 1 << true << 1;
+    QTest::newRow("no tick, movable") << 0 << 1 << false << 0;
+    QTest::newRow("user's tick, not movable") << 1 << 0 << true << 1;
+    QTest::newRow("no tick, not movable") << 0 << 0 << true << 0;
+}
+
+void TestMainDialog::savedLinearTickIsTheUsers() {
+    QFETCH(int, linear);
+    QFETCH(int, movable);
+    QFETCH(bool, ticked);
+    QFETCH(int, saved);
+    writeSettings(QStringLiteral("[MAIN]\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2020\nJAHRE=10\n"
+                                 "LINEAR=%1\nBEWEGLICH=%2\n")
+                      .arg(linear)
+                      .arg(movable)
+                      .toUtf8());
+    openDialog();
+    auto* box = control<QCheckBox>(IDC_LINEAR);
+    QCOMPARE(box->isChecked(), ticked);
+    QCOMPARE(scheduleRow(0).at(2), ticked ? QStringLiteral("Linear") : QStringLiteral("Degressiv"));
+    if (movable == 0) {
+        // Movable again: only the program's tick goes.
+        QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+        QCOMPARE(box->isChecked(), linear == 1);
+        QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    }
+    m_dialog->close();
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "LINEAR", 9), saved);
 }
 
 namespace {
