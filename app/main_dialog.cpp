@@ -5,6 +5,7 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
+#include "app/schedule_copy.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
 #include "app/vat_lookup.h"
@@ -37,6 +38,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -141,6 +143,7 @@ void CRERIvodizozid::createControls() {
     m_bannerColumn =
         new BannerColumn(this, control<CPicStatic>(this, IDC_BANNER), m_paths.programDir);
     m_scheduleView = ScheduleListView(m_lstSchedule);
+    new ScheduleCopier(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
     m_lawChoices = new LawChoiceControls(this);
@@ -170,6 +173,8 @@ void CRERIvodizozid::wireCommands() {
     onClick(IDC_SET_MOVABLE, [this] { OnSetMovable(); });
     for (int id : {IDC_SET_ACCOUNT, IDC_DELETE, IDC_EDIT, IDC_DEACTIVATE, IDC_PRINT_HIDDEN})
         onClick(id, [this] { OnIgnoredCommand(); });
+    // A click on "Linear abschreiben" makes its state the user's own.
+    onClick(IDC_LINEAR, [this] { m_bLinearByProgram = false; });
     for (int id : {IDC_LINEAR, IDC_MOVABLE, IDC_GROSS, IDC_MEMO})
         onClick(id, [this] { OnRecalculate(); });
     connect(m_chkByLaw, &QAbstractButton::clicked, this, &CRERIvodizozid::OnRecalculate);
@@ -184,6 +189,14 @@ void CRERIvodizozid::showEvent(QShowEvent* event) {
     if (!m_bInitialised)
         OnInitDialog();
     QDialog::showEvent(event);
+}
+
+void CRERIvodizozid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool CRERIvodizozid::OnInitDialog() {
@@ -201,10 +214,11 @@ bool CRERIvodizozid::OnInitDialog() {
 
     restoreSettings();
     setUpLinks();
+    reportMissingFiles();
     reportUnusableAssetTable();
-
-    if (!bannerFileExists())
-        return false;
+    // The banner is a decoration: without it its place stays empty.
+    if (!FileExists(firstBannerPath().c_str()))
+        qCInfo(lcBanner) << "first banner picture missing:" << firstBannerPath().c_str();
 
     // Centre on the screen's work area.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -255,22 +269,36 @@ void CRERIvodizozid::createTreeList() {
     m_treeList->m_nDataField = asset_field::kName;
     m_treeList->BindView(m_hAssetDb, nullptr, 3);
     m_treeList->m_bReadOnly = true;
+    m_treeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_treeList, &QWidget::customContextMenuRequested, this,
+            &CRERIvodizozid::OnTreeContextMenu);
 }
 
 std::string CRERIvodizozid::firstBannerPath() const {
     return m_paths.programDir + "berechnung1.dat";
 }
 
-bool CRERIvodizozid::bannerFileExists() {
-    const std::string path = firstBannerPath();
-    if (FileExists(path.c_str()))
-        return true;
-    QMessageBox::critical(this, QStringLiteral("Fehler"),
-                          QStringLiteral("Die Datei\n\n'%1'\n\nkonnte nicht gefunden werden!")
-                              .arg(QString::fromStdString(path)));
-    // The window closes as soon as its message loop runs.
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    return false;
+void CRERIvodizozid::reportMissingFiles() {
+    QString missing;
+    if (!g_kalmirDll.m_bLoaded)
+        missing = QStringLiteral("Die Datensatz-Bibliothek 'libkalmir.so' fehlt im "
+                                 "Programmverzeichnis\n\n'%1'\n\noder lässt sich nicht laden. "
+                                 "Ohne sie gibt es keine AfA-Tabelle, keine Steuersätze und "
+                                 "keinen Druck.")
+                      .arg(QString::fromStdString(m_paths.programDir));
+    else if (g_hVatDb == 0)
+        missing = QStringLiteral("Die Tabelle der Steuersätze\n\n'%1'\n\nfehlt oder ist "
+                                 "beschädigt: Bruttobeträge lassen sich nicht in netto "
+                                 "umrechnen.")
+                      .arg(QString::fromStdString(m_tables.vatTable));
+    if (missing.isEmpty())
+        return;
+    QMessageBox::warning(
+        this, QStringLiteral("Norvalo"),
+        missing + QStringLiteral("\n\nNettobeträge werden trotzdem berechnet, und Ihre "
+                                 "gespeicherte Wahl des Steuersatzes bleibt erhalten. Bauen Sie "
+                                 "Norvalo neu (./run) oder installieren Sie es neu; dann liegt "
+                                 "die Datei wieder dort."));
 }
 
 void CRERIvodizozid::reportUnusableAssetTable() {
@@ -306,21 +334,45 @@ void CRERIvodizozid::reportUnusableAssetTable() {
 void CRERIvodizozid::restoreSettings() {
     const MainSettings s = ReadMainSettings(platform::ProfileFile(m_paths.profilePath));
     m_chkMemo->setChecked(s.memo != 0);
+    m_nSavedVatIndex = s.vatIndex;
     m_cboVat->setCurrentIndex(s.vatIndex >= 0 && s.vatIndex < m_cboVat->count() ? s.vatIndex : -1);
     m_chkGross->setChecked(s.gross != 0);
     m_edtAmount->setWindowText(QString::fromStdString(s.amount));
     m_edtDate->setWindowText(QString::fromStdString(s.date));
     m_chkLinear->setChecked(s.linear != 0);
+    m_bLinearByProgram = false; // the saved tick is the user's
     m_chkMovable->setChecked(s.movable != 0);
     m_edtYears->setWindowText(QString::fromStdString(s.years));
     m_chkByLaw->setChecked(s.byLaw != 0);
     m_lawChoices->restore(platform::ProfileFile(m_paths.profilePath));
+    m_nSavedAssetType = s.assetType;
+    restoreAssetType(s.assetType);
     OnRecalculate(); // setting a check by code sends no click
 }
 
 void CRERIvodizozid::done(int result) {
     QDialog::done(result);
     OnDestroy();
+}
+
+MainSettings CRERIvodizozid::settingsToSave() const {
+    MainSettings s;
+    s.memo = m_chkMemo->isChecked() ? 1 : 0;
+    s.vatIndex = VatIndexToSave(m_cboVat->currentIndex(), m_nSavedVatIndex);
+    s.gross = m_chkGross->isChecked() ? 1 : 0;
+    s.amount = utf8(m_edtAmount->text());
+    s.date = utf8(m_edtDate->text());
+    // A tick the program set for an asset that is not movable is set again
+    // from "Bewegliches Wirtschaftsgut" at the next start; saved as the user's
+    // it would outlive its reason.
+    s.linear = m_chkLinear->isChecked() && !m_bLinearByProgram ? 1 : 0;
+    s.movable = m_chkMovable->isChecked() ? 1 : 0;
+    s.years = utf8(m_edtYears->text());
+    s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
+    // The list holds the empty entry alone when the asset table is missing.
+    s.assetType =
+        AssetTypeToSave(m_cboAlpha->selectedId(), m_nSavedAssetType, m_cboAlpha->count() > 1);
+    return s;
 }
 
 void CRERIvodizozid::OnDestroy() {
@@ -333,17 +385,7 @@ void CRERIvodizozid::OnDestroy() {
         g_kalmirDll.KALMIR_CloseDB(g_hVatDb);
     }
 
-    MainSettings s;
-    s.memo = m_chkMemo->isChecked() ? 1 : 0;
-    s.vatIndex = m_cboVat->currentIndex();
-    s.gross = m_chkGross->isChecked() ? 1 : 0;
-    s.amount = utf8(m_edtAmount->text());
-    s.date = utf8(m_edtDate->text());
-    s.linear = m_chkLinear->isChecked() ? 1 : 0;
-    s.movable = m_chkMovable->isChecked() ? 1 : 0;
-    s.years = utf8(m_edtYears->text());
-    s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
-
+    const MainSettings s = settingsToSave();
     platform::ProfileFile profile(m_paths.profilePath);
     WriteMainSettings(profile, s);
     m_lawChoices->save(profile);
@@ -400,7 +442,18 @@ void CRERIvodizozid::showNoSchedule(const std::string& reason) {
     m_lawHints->showHints({LawHint{reason, {}, LawHint::Topic::NoSchedule}});
 }
 
+void CRERIvodizozid::followMovableWithLinear() {
+    if (!m_chkMovable->isChecked() && !m_chkLinear->isChecked()) {
+        m_chkLinear->setChecked(true); // by code: no click, so no second evaluation
+        m_bLinearByProgram = true;
+    } else if (m_chkMovable->isChecked() && m_bLinearByProgram) {
+        m_chkLinear->setChecked(false);
+        m_bLinearByProgram = false;
+    }
+}
+
 void CRERIvodizozid::OnRecalculate() {
+    followMovableWithLinear();
     EvaluationInputs inputs;
     inputs.yearsText = utf8(m_edtYears->text());
     const platform::LocaleDateForm dateForm = platform::localeDateForm();
@@ -427,12 +480,10 @@ void CRERIvodizozid::OnRecalculate() {
         return;
     }
     if (const auto* stop = std::get_if<EvaluationStop>(&result)) {
-        showNoSchedule(NoScheduleText(*stop));
+        showNoSchedule(NoScheduleText(*stop, inputs.dateText));
         return;
     }
     const ScheduleRequest& request = std::get<ScheduleRequest>(result);
-    if (request.forceLinear)
-        m_chkLinear->setChecked(true); // by code: no click, so no second evaluation
     RequestedSchedule schedule = ComputeRequestedSchedule(request);
     if (schedule.rows.empty()) {
         showNoSchedule(NoScheduleReason(schedule));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_settings.h"
 #include "app/schedule_list_view.h"
 #include "app/startup_load.h"
 #include "calc/evaluation.h"
@@ -65,14 +66,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter ends nothing: a focused button takes it itself ("Beenden" ends
+    // the program so), a field has taken its input, a list or the tree keep
+    // their choice.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
     void wireCommands();
     void restoreSettings();
+    // The inputs as the settings file keeps them.
+    MainSettings settingsToSave() const;
     // Says once, at start, which asset table could not be opened and what to
-    // do; what the window keeps quiet about (no record-store library, a table
-    // held by another program, no VAT table) goes to the log only.
+    // do; a table held by another program goes to the log only.
     void reportUnusableAssetTable();
     void OnDestroy();
     void OnIgnoredCommand() {}
@@ -84,8 +90,19 @@ private:
     platform::LRESULT OnDbComboSelChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnTreeListSelChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     void copyPresetsOfSelectedAsset();
+    // Opens the tree down to the node and makes it the only selected row.
+    void selectOnlyInTree(int32_t id);
+    // Selects the asset type saved last time, without touching the inputs.
+    void restoreAssetType(int32_t id);
+    // Ticks "Linear abschreiben" for an asset that is not movable, and takes
+    // that tick away again when the asset is movable once more.
+    void followMovableWithLinear();
     void OnSetYears();
     void OnSetMovable();
+    // The tree's context menu: puts back the shipped presets of the selected
+    // entries that "Jahr setzen" or "Beweglich setzen" changed.
+    void OnTreeContextMenu(const QPoint& pos);
+    std::string assetField(int32_t id, int32_t field) const;
     // Writes one preset field of a node; false when another program keeps the
     // asset table locked, after telling the user so.
     bool writePreset(int32_t field, const char* value, int32_t id);
@@ -93,7 +110,9 @@ private:
     void OnPrint();
     void showNoSchedule(const std::string& reason);
     std::string firstBannerPath() const;
-    bool bannerFileExists();
+    // Says once, at start, when the record-store library or the VAT table is
+    // missing: what still works, that the saved choices stay, what to do.
+    void reportMissingFiles();
 
     void setUpLinks();
 
@@ -102,6 +121,10 @@ private:
     bool m_bInitialised = false;
     bool m_bDestroyed = false;
     bool m_bSyncing = false;
+    // "Linear abschreiben" was ticked by the program, not by the user.
+    bool m_bLinearByProgram = false;
+    int m_nSavedVatIndex = -1;  // the VAT choice read at start
+    int m_nSavedAssetType = -1; // the asset type read at start
 
     CTreeListCtrl* m_treeList = nullptr;
     QCheckBox* m_chkMemo = nullptr;

@@ -3,6 +3,7 @@
 // preset buttons that write the inputs back into the asset table.
 #include "app/main_dialog.h"
 
+#include "data/shipped_presets.h"
 #include "kalmir/table_fields.h"
 #include "platform/edit.h"
 #include "platform/leading_int.h"
@@ -14,11 +15,19 @@
 #include "recordstore/write_refusal.h"
 
 #include <QCheckBox>
+#include <QMenu>
 
 namespace {
 
 int32_t idFrom(platform::WPARAM wParam) {
     return static_cast<int32_t>(static_cast<platform::LPARAM>(wParam));
+}
+
+QString presetsText(const ShippedPresets& presets) {
+    return QStringLiteral("%1 %2, %3")
+        .arg(QString::fromStdString(presets.years),
+             presets.years == "1" ? QStringLiteral("Jahr") : QStringLiteral("Jahre"),
+             presets.movable == "0" ? QStringLiteral("unbeweglich") : QStringLiteral("beweglich"));
 }
 
 } // namespace
@@ -35,19 +44,32 @@ platform::LRESULT CRERIvodizozid::OnDbComboSelChanged(platform::WPARAM wParam,
     int32_t id = idFrom(wParam);
     if (id == -1)
         id = -2; // the empty entry stands for the tree's root row
-    const int row = m_treeList->RevealItem(id);
-    if (row >= 0) {
-        // The picked type becomes the only selected row: the preset buttons
-        // write into every selected row.
-        m_treeList->setItemState(-1, 0, platform::kStateSelected);
-        const unsigned state = platform::kStateSelected | platform::kStateFocused;
-        m_treeList->setItemState(row, state, state);
-        m_treeList->ensureVisible(row, false);
-    }
+    selectOnlyInTree(id);
     copyPresetsOfSelectedAsset();
     OnRecalculate();
     m_bSyncing = false;
     return 0;
+}
+
+void CRERIvodizozid::selectOnlyInTree(int32_t id) {
+    const int row = m_treeList->RevealItem(id);
+    if (row < 0)
+        return;
+    // The picked type becomes the only selected row: the preset buttons
+    // write into every selected row.
+    m_treeList->setItemState(-1, 0, platform::kStateSelected);
+    const unsigned state = platform::kStateSelected | platform::kStateFocused;
+    m_treeList->setItemState(row, state, state);
+    m_treeList->ensureVisible(row, false);
+}
+
+void CRERIvodizozid::restoreAssetType(int32_t id) {
+    if (id < 0 || !SelectItemByData(m_cboAlpha, id))
+        return;
+    m_bSyncing = true;
+    selectOnlyInTree(id);
+    m_strAssetNumber = m_cboAlpha->GetSelectedField(asset_field::kNumber, 1, false);
+    m_bSyncing = false;
 }
 
 platform::LRESULT CRERIvodizozid::OnTreeListSelChanged(platform::WPARAM wParam, platform::LPARAM) {
@@ -66,11 +88,14 @@ void CRERIvodizozid::copyPresetsOfSelectedAsset() {
     // Each text is copied before the next library call. The number first: the
     // years set below evaluate the inputs at once.
     m_strAssetNumber = m_cboAlpha->GetSelectedField(asset_field::kNumber, 1, false);
-    const QString years =
-        QString::fromUtf8(m_cboAlpha->GetSelectedField(asset_field::kYears, 1, false));
-    m_edtYears->setWindowText(years);
-    m_chkMovable->setChecked(
-        platform::leadingInt(m_cboAlpha->GetSelectedField(asset_field::kMovable, 1, false)) != 0);
+    const std::string years = m_cboAlpha->GetSelectedField(asset_field::kYears, 1, false);
+    const std::string movable = m_cboAlpha->GetSelectedField(asset_field::kMovable, 1, false);
+    // A folder, the root or the empty entry has no presets: the inputs stay
+    // as the user left them.
+    if (!years.empty())
+        m_edtYears->setWindowText(QString::fromStdString(years));
+    if (!movable.empty())
+        m_chkMovable->setChecked(platform::leadingInt(movable) != 0);
 }
 
 std::vector<int32_t> CRERIvodizozid::selectedTreeIds() const {
@@ -145,4 +170,39 @@ void CRERIvodizozid::OnSetMovable() {
         if (inUse)
             return;
     }
+}
+
+std::string CRERIvodizozid::assetField(int32_t id, int32_t field) const {
+    if (!g_kalmirDll.m_bLoaded)
+        return {};
+    const char* text = g_kalmirDll.KALMIR_GetData(m_hAssetDb, field, id, 1, 0);
+    return text ? text : "";
+}
+
+void CRERIvodizozid::OnTreeContextMenu(const QPoint& pos) {
+    // The selected entries whose presets differ from the shipped table's.
+    std::vector<std::pair<int32_t, ShippedPresets>> changed;
+    for (int32_t id : selectedTreeIds()) {
+        if (id < 0)
+            continue;
+        const std::optional<ShippedPresets> shipped =
+            ShippedPresetsOf(assetField(id, asset_field::kNumber));
+        if (shipped && (assetField(id, asset_field::kYears) != shipped->years ||
+                        assetField(id, asset_field::kMovable) != shipped->movable))
+            changed.emplace_back(id, *shipped);
+    }
+    auto* menu = new QMenu(m_treeList);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* restore = menu->addAction(
+        changed.size() == 1 ? QStringLiteral("Mitgelieferte Voreinstellung &wiederherstellen (%1)")
+                                  .arg(presetsText(changed.front().second))
+                            : QStringLiteral("Mitgelieferte Voreinstellungen &wiederherstellen"));
+    restore->setEnabled(!changed.empty());
+    connect(restore, &QAction::triggered, this, [this, changed] {
+        for (const auto& [id, presets] : changed)
+            if (!writePreset(asset_field::kYears, presets.years.c_str(), id) ||
+                !writePreset(asset_field::kMovable, presets.movable.c_str(), id))
+                return;
+    });
+    menu->popup(m_treeList->viewport()->mapToGlobal(pos));
 }

@@ -17,6 +17,7 @@ MainSettings ReadMainSettings(const platform::ProfileFile& profile) {
     s.movable = profile.getInt(kSection, "BEWEGLICH", s.movable);
     s.years = profile.getString(kSection, "JAHRE", s.years);
     s.byLaw = profile.getInt(kSection, "RECHTSSTAND", s.byLaw);
+    s.assetType = profile.getInt(kSection, "ANLAGEGUT", s.assetType);
     return s;
 }
 
@@ -30,4 +31,13 @@ void WriteMainSettings(platform::ProfileFile& profile, const MainSettings& s) {
     profile.writeInt(kSection, "BEWEGLICH", s.movable);
     profile.writeString(kSection, "JAHRE", s.years);
     profile.writeInt(kSection, "RECHTSSTAND", s.byLaw);
+    profile.writeInt(kSection, "ANLAGEGUT", s.assetType);
+}
+
+int VatIndexToSave(int shownIndex, int savedIndex) {
+    return shownIndex >= 0 ? shownIndex : savedIndex;
+}
+
+int AssetTypeToSave(int shownId, int savedId, bool listFilled) {
+    return listFilled ? shownId : savedId;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/list_ctrl.h"
 
+#include <algorithm>
+
 namespace {
 
 Qt::Alignment toQt(ColumnAlignment alignment) {
@@ -27,10 +29,31 @@ int ScheduleListView::columnCount() const {
     return m_list->columnCount();
 }
 
+// The width a column needs for its heading and, in "Methode", for the longest
+// method, in the list's own font, with the room a cell leaves on both sides.
+int ScheduleListView::widthFor(const ScheduleColumn& column) const {
+    if (column.width == kFillWidth)
+        return platform::ListCtrl::kAutoSizeUseHeader;
+    const QFontMetrics metrics = m_list->fontMetrics();
+    const QString heading = QString::fromUtf8(column.heading);
+    int widest = metrics.horizontalAdvance(heading);
+    if (heading == QStringLiteral("Methode")) {
+        for (WriteOffKind kind :
+             {WriteOffKind::Schedule, WriteOffKind::Immediate, WriteOffKind::Pool}) {
+            for (bool declining : {false, true}) {
+                ScheduleRow row{};
+                row.kind = kind;
+                row.bDeclining = declining;
+                widest = std::max(widest, metrics.horizontalAdvance(MethodText(row)));
+            }
+        }
+    }
+    return std::max(column.width, widest + 4 * metrics.averageCharWidth());
+}
+
 void ScheduleListView::insertColumn(int index, const ScheduleColumn& column) {
     m_list->insertColumn(index, QString::fromUtf8(column.heading), toQt(column.alignment));
-    m_list->setListColumnWidth(
-        index, column.width == kFillWidth ? platform::ListCtrl::kAutoSizeUseHeader : column.width);
+    m_list->setListColumnWidth(index, widthFor(column));
 }
 
 void ScheduleListView::deleteAllRows() {

@@ -18,5 +18,7 @@ public:
     void appendRow(const ScheduleRowTexts& texts) override;
 
 private:
+    int widthFor(const ScheduleColumn& column) const;
+
     platform::ListCtrl* m_list;
 };

@@ -30,6 +30,12 @@ std::optional<VatKind> kindOn(const LawTable& table, double percent, DayKey day)
     return std::nullopt;
 }
 
+// The date as ParseDate reads it, a missing year being this year.
+TypedDate readDate(const std::string& text) {
+    const auto local = platform::toLocalTime(platform::now());
+    return ReadTypedDate(text, '.', local ? local->tm_year + 1900 : 1970);
+}
+
 } // namespace
 
 std::optional<VatKind> VatKindOf(const LawTable& table, double percent, DayKey todayKey,
@@ -41,8 +47,16 @@ std::optional<VatKind> VatKindOf(const LawTable& table, double percent, DayKey t
 
 EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
     std::time_t date = 0;
-    if (!ParseDate(inputs.dateText, '.', &date))
-        return EvaluationStop::DateUnreadable;
+    if (!ParseDate(inputs.dateText, '.', &date)) {
+        switch (readDate(inputs.dateText).status) {
+        case DateStatus::NoSuchDay:
+            return EvaluationStop::DateNoSuchDay;
+        case DateStatus::YearOutOfRange:
+            return EvaluationStop::DateYearOutOfRange;
+        default:
+            return EvaluationStop::DateUnreadable;
+        }
+    }
     const auto local = platform::toLocalTime(date);
     if (!local)
         return EvaluationStop::DateUnreadable;
@@ -58,8 +72,6 @@ EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
     const int years = platform::leadingInt(inputs.yearsText);
     if (years < 1 || years > kMaxUsefulLife)
         return EvaluationStop::UsefulLifeOutOfRange;
-    if (!inputs.vatSelected)
-        return EvaluationStop::NoVatSelected;
 
     const bool forceLinear = !inputs.movable;
     ScheduleRequest request{local->tm_mon + 1,
@@ -75,6 +87,10 @@ EvaluationResult EvaluateInputs(const EvaluationInputs& inputs) {
     request.software = inputs.software;
     request.writeOff = inputs.writeOff;
     if (inputs.gross) {
+        // Only a gross amount needs a rate: a net amount is computed without
+        // any VAT entry, even without the VAT table.
+        if (!inputs.vatSelected)
+            return EvaluationStop::NoVatSelected;
         double rate = inputs.vatPercent ? inputs.vatPercent() : -1.0;
         if (rate < 0.0)
             return EvaluationStop::NoVatRate;
@@ -108,6 +124,11 @@ std::string NoScheduleText(EvaluationStop stop) {
     switch (stop) {
     case EvaluationStop::DateUnreadable:
         return "Kein Plan: Das Anschaffungsdatum ist nicht lesbar.";
+    case EvaluationStop::DateNoSuchDay:
+        return "Kein Plan: Diesen Tag gibt es nicht.";
+    case EvaluationStop::DateYearOutOfRange:
+        return "Kein Plan: Das Jahr muss zwischen " + std::to_string(kEarliestDateYear) + " und " +
+               std::to_string(kLatestDateYear) + " liegen.";
     case EvaluationStop::AmountMissing:
         return "Kein Plan: Bitte einen Betrag über 0,00 EUR eingeben.";
     case EvaluationStop::AmountNotAboveThreshold:
@@ -124,4 +145,14 @@ std::string NoScheduleText(EvaluationStop stop) {
                "lässt sich nicht umrechnen.";
     }
     return {};
+}
+
+std::string NoScheduleText(EvaluationStop stop, const std::string& dateText) {
+    const TypedDate date = readDate(dateText);
+    if (stop == EvaluationStop::DateNoSuchDay && date.status == DateStatus::NoSuchDay)
+        return "Kein Plan: Den " + TypedDateText(date) + " gibt es nicht.";
+    if (stop == EvaluationStop::DateYearOutOfRange && date.status == DateStatus::YearOutOfRange)
+        return "Kein Plan: Das Jahr " + std::to_string(date.year) + " liegt nicht zwischen " +
+               std::to_string(kEarliestDateYear) + " und " + std::to_string(kLatestDateYear) + ".";
+    return NoScheduleText(stop);
 }

@@ -48,7 +48,9 @@ constexpr double kDepreciationThreshold = 410.0;
 // Why an evaluation did not lead to a schedule.
 enum class EvaluationStop {
     DateUnreadable,
-    AmountMissing, // empty, unreadable or not above 0
+    DateNoSuchDay,      // 31.02., month 13, day 0
+    DateYearOutOfRange, // before 1950 or after 2999
+    AmountMissing,      // empty, unreadable or not above 0
     AmountNotAboveThreshold,
     AmountTooLarge,
     UsefulLifeOutOfRange,
@@ -93,6 +95,10 @@ bool NothingEntered(const EvaluationInputs& inputs);
 
 // One short German sentence on why no schedule is shown.
 std::string NoScheduleText(EvaluationStop stop);
+
+// The same, naming the date of `dateText` where the date is the reason
+// ("Kein Plan: Den 31.02.2025 gibt es nicht.").
+std::string NoScheduleText(EvaluationStop stop, const std::string& dateText);
 
 // The kind of VAT rate that `percent` is today (`today`), or failing that on
 // the day of acquisition; nullopt when it is neither the general nor the

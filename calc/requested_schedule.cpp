@@ -138,6 +138,19 @@ std::optional<LawHint> alternatives(WriteOffChoice applied, const WriteOffOption
     return LawHint{"Wahlweise auch: " + names + ".", source, Topic::Alternatives};
 }
 
+// The one-year life of computers writes the whole amount off in the year of
+// acquisition; asked for, the memo value of 1 EUR stays on the books, as in
+// any other schedule.
+std::vector<ScheduleRow> oneYearRows(const ScheduleRequest& request) {
+    std::vector<ScheduleRow> rows =
+        WholeAmountRow(request.year, request.amount, WriteOffKind::Schedule);
+    if (request.memo && !rows.empty() && rows.back().dAfa > 1.0) {
+        rows.back().dAfa -= 1.0;
+        rows.back().dResidual = 1.0;
+    }
+    return rows;
+}
+
 bool keptUnderTheLaw(const LawHint& hint, bool ordinary) {
     switch (hint.topic) {
     case Topic::Vat: // only made where the figures keep another rate than the date's
@@ -204,7 +217,7 @@ RequestedSchedule ComputeRequestedSchedule(const LawTable& table, const Schedule
                                                           " EUR netto, in 5 Jahren je ein "
                                                           "Fünftel"));
     } else if (computer && request.years == 1) {
-        schedule.rows = WholeAmountRow(request.year, request.amount, WriteOffKind::Schedule);
+        schedule.rows = oneYearRows(request);
         schedule.hints.push_back(applied(
             computer->source,
             "Computerhardware und Software mit 1 Jahr Nutzungsdauer, voll im Anschaffungsjahr"));

@@ -106,13 +106,16 @@ int main(int argc, char** argv) {
         case EvaluationStop::DateUnreadable:
             return fail("Das Datum '" + options->date +
                         "' ist nicht lesbar; erwartet wird Tag.Monat.Jahr, z. B. 01.07.2006.");
+        case EvaluationStop::DateNoSuchDay:
+        case EvaluationStop::DateYearOutOfRange:
+            return fail(NoScheduleText(*stop, options->date));
         case EvaluationStop::AmountMissing:
             return fail("Der Betrag '" + options->amount +
                         "' ist nicht lesbar oder nicht größer als 0.");
         case EvaluationStop::AmountNotAboveThreshold:
             return fail("Der Betrag muss über 410,00 EUR liegen; angegeben ist '" +
                         options->amount +
-                        "' (mit --rechtsstand gelten die Grenzen des "
+                        "' (nach Rechtsstand, ohne --ohne-rechtsstand, gelten die Grenzen des "
                         "Anschaffungstags).");
         case EvaluationStop::AmountTooLarge:
             return fail("Der Betrag '" + options->amount +

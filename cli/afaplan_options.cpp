@@ -3,25 +3,27 @@
 const char* const kAfaplanUsage =
     "Aufruf: afaplan --date DATUM --amount BETRAG --years JAHRE\n"
     "               [--gross --vat PROZENT] [--linear] [--no-memo] [--immovable]\n"
-    "               [--rechtsstand] [--art afa|gwg|sammelposten] [--anlagegut NR]\n"
-    "               [--software] [--format text|csv|json] [--hinweise]\n"
+    "               [--rechtsstand | --ohne-rechtsstand] [--art afa|gwg|sammelposten]\n"
+    "               [--anlagegut NR] [--software] [--format text|csv|json] [--hinweise]\n"
     "       afaplan --version\n"
     "\n"
     "Berechnet den Abschreibungsplan (AfA) eines Wirtschaftsguts wie Norvalo.\n"
     "  --date      Anschaffungsdatum, z. B. 01.07.2006\n"
     "  --amount    Betrag in EUR, z. B. 10000 oder 1234,50 (netto, mit --gross brutto)\n"
     "  --years     Nutzungsdauer in Jahren\n"
-    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent (mit\n"
-    "              --rechtsstand ohne --vat: der allgemeine Satz am Anschaffungstag)\n"
+    "  --gross     der Betrag ist brutto; --vat nennt den Steuersatz in Prozent (ohne\n"
+    "              --vat: der allgemeine Satz am Anschaffungstag)\n"
     "  --linear    nur linear abschreiben\n"
     "  --no-memo   keinen Erinnerungswert von 1 EUR buchen\n"
     "  --immovable unbewegliches Wirtschaftsgut (immer linear)\n"
     "  --format    Ausgabe als Tabelle (text), CSV oder JSON\n"
-    "  --rechtsstand nach dem Rechtsstand am Anschaffungstag rechnen (degressiver Satz,\n"
-    "              Sofortabzug, Sammelposten, Steuersatz dieses Tages)\n"
-    "  --art       mit --rechtsstand: afa (AfA über die Nutzungsdauer), gwg (Sofortabzug)\n"
-    "              oder sammelposten, soweit das Recht am Anschaffungstag die Wahl lässt;\n"
-    "              ohne --art wie das Recht dieses Tages es vorsieht\n"
+    "  --ohne-rechtsstand nicht nach dem Rechtsstand am Anschaffungstag rechnen, sondern\n"
+    "              nach festen Regeln (degressiv ab 2006 höchstens 30 %, Beträge bis\n"
+    "              410,00 EUR ohne Plan); ohne diese Option rechnet afaplan nach dem\n"
+    "              Recht des Anschaffungstags (--rechtsstand sagt es ausdrücklich)\n"
+    "  --art       afa (AfA über die Nutzungsdauer), gwg (Sofortabzug) oder sammelposten,\n"
+    "              soweit das Recht am Anschaffungstag die Wahl lässt; ohne --art wie das\n"
+    "              Recht dieses Tages es vorsieht\n"
     "  --anlagegut Nummer des Anlageguts in der AfA-Tabelle, z. B. 6.14.3.2\n"
     "  --software  Software: ab 2021 wie Computerhardware 1 Jahr Nutzungsdauer möglich\n"
     "  --hinweise  nur der Rechtsstand am Anschaffungstag und die Hinweise, ohne Plan\n"
@@ -119,6 +121,8 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
             }
         } else if (arg == "--software") {
             options.software = true;
+        } else if (arg == "--ohne-rechtsstand") {
+            options.byLaw = false;
         } else if (arg == "--anlagegut") {
             if (!value(&options.assetNumber, nullptr))
                 return std::nullopt;
@@ -138,7 +142,8 @@ std::optional<AfaplanOptions> ParseAfaplanOptions(const std::vector<std::string>
         return std::nullopt;
     }
     if (options.gross && !options.vat && !options.byLaw) {
-        *error = "Zu einem Bruttobetrag (--gross) gehört der Steuersatz (--vat PROZENT).";
+        *error = "Zu einem Bruttobetrag (--gross) gehört ohne Rechtsstand der Steuersatz "
+                 "(--vat PROZENT).";
         return std::nullopt;
     }
     return options;

@@ -18,8 +18,10 @@ struct AfaplanOptions {
     bool memo = true;
     bool immovable = false;
     OutputFormat format = OutputFormat::Text;
-    bool hintsOnly = false;  // --hinweise: the hints on the law, no schedule
-    bool byLaw = false;      // --rechtsstand: computed by the law of the date of acquisition
+    bool hintsOnly = false; // --hinweise: the hints on the law, no schedule
+    // By the law of the date of acquisition unless --ohne-rechtsstand (the
+    // plain rule); --rechtsstand says so explicitly.
+    bool byLaw = true;
     std::string assetNumber; // --anlagegut: the asset type's number in the asset table
     bool software = false;   // --software: software, with the computers' one-year life
     std::optional<WriteOffChoice> writeOff; // --art afa|gwg|sammelposten

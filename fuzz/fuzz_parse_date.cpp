@@ -25,7 +25,7 @@ void checkParsedDay(std::time_t time) {
     const auto tm = platform::toLocalTime(time);
     check(tm.has_value());
     const int year = tm->tm_year + 1900;
-    check(year >= 1971 && year <= 9999);
+    check(year >= kEarliestDateYear && year <= kLatestDateYear);
     check(tm->tm_mday >= 1 && tm->tm_mday <= DaysInMonth(year, tm->tm_mon + 1));
 }
 
@@ -47,21 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseDate(text, separator, &time))
         checkParsedDay(time);
 
-    // What a date field makes of the typed text is always a date it reads
-    // back as written.
+    // What a date field makes of the typed text is a date it reads back as
+    // written, or the typed text itself.
     const std::string normalised = NormaliseDateText(text, '.', 2026, 12, 16);
-    std::time_t normalisedTime = 0;
-    check(ParseDate(normalised, '.', &normalisedTime));
-    checkParsedDay(normalisedTime);
-    const auto tm = platform::toLocalTime(normalisedTime);
-    check(normalised.size() >= 10 && normalised[2] == '.' && normalised[5] == '.');
-    check(LeadingNumber(normalised) == tm->tm_mday);
-    check(LeadingNumber(normalised.substr(3)) == tm->tm_mon + 1);
-    check(LeadingNumber(normalised.substr(6)) == tm->tm_year + 1900);
-    // A text the evaluation reads keeps the day it was read as.
-    std::time_t typedTime = 0;
-    if (ParseDate(text, '.', &typedTime))
-        check(typedTime == normalisedTime);
+    const TypedDate typed = ReadTypedDate(text, '.', 2026);
+    if (typed.status == DateStatus::Valid || normalised != text) {
+        const TypedDate shown = ReadTypedDate(normalised, '.', 2026);
+        check(shown.status == DateStatus::Valid);
+        check(normalised.size() >= 10 && normalised[2] == '.' && normalised[5] == '.');
+        check(LeadingNumber(normalised) == shown.day);
+        check(LeadingNumber(normalised.substr(3)) == shown.month);
+        check(LeadingNumber(normalised.substr(6)) == shown.year);
+        // A text the evaluation reads keeps the day it was read as.
+        if (typed.status == DateStatus::Valid)
+            check(typed.day == shown.day && typed.month == shown.month && typed.year == shown.year);
+    }
 
     // The locale's short form turned around; its separator must not be a
     // digit, as no locale writes dates with one.

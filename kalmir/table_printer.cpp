@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
@@ -39,6 +40,12 @@ bool TablePrinter::printWithDialog(const QString& creator) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setCreator(creator);
     printer.setDocName(m_job.title);
+    // Printed to a file, the page goes to "<title>.pdf" in the home folder
+    // unless the user names another; without a name the dialog would propose
+    // the start directory or, away from X11, a folder alone. The format goes
+    // back to the printer's, so that the dialog still offers a printer first.
+    printer.setOutputFileName(QDir::home().filePath(m_job.title + QStringLiteral(".pdf")));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Drucken: %1").arg(m_job.title));
     if (dialog.exec() != QDialog::Accepted)
@@ -96,8 +103,17 @@ bool TablePrinter::paint(QPrinter& printer) {
 
     const QStringList headLines =
         m_job.headLines.isEmpty() ? QStringList() : m_job.headLines.split(QLatin1Char('\n'));
-    const int headLinesHeight =
-        headLines.isEmpty() ? 0 : static_cast<int>(headLines.size()) * lineHeight + lineHeight / 2;
+    // A head line too long for the page wraps; nothing of it is cut.
+    QVector<int> headLineHeights;
+    int headLinesHeight = headLines.isEmpty() ? 0 : lineHeight / 2;
+    for (const QString& line : headLines) {
+        const int wrapped =
+            body.boundingRect(QRect(0, 0, area.width(), area.height()), Qt::TextWordWrap, line)
+                .height();
+        const int lines = std::max(1, (wrapped + body.height() - 1) / body.height());
+        headLineHeights.push_back(lines * lineHeight);
+        headLinesHeight += headLineHeights.back();
+    }
     const int headerHeight = title.height() * 2 + headLinesHeight + lineHeight * 3 / 2;
     const int footerHeight = lineHeight * 2;
     const int linesPerPage =
@@ -130,11 +146,10 @@ bool TablePrinter::paint(QPrinter& printer) {
         y += title.height() * 2;
         if (!headLines.isEmpty()) {
             painter.setFont(bodyFont);
-            for (const QString& line : headLines) {
-                painter.drawText(QRect(0, y, area.width(), lineHeight),
-                                 Qt::AlignLeft | Qt::AlignVCenter,
-                                 body.elidedText(line, Qt::ElideRight, area.width()));
-                y += lineHeight;
+            for (qsizetype i = 0; i < headLines.size(); ++i) {
+                painter.drawText(QRect(0, y, area.width(), headLineHeights[i]),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, headLines[i]);
+                y += headLineHeights[i];
             }
             y += lineHeight / 2;
         }

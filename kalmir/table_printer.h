@@ -17,7 +17,7 @@ struct PrintJob {
     QVector<FieldDefinition> columns;
     QVector<QStringList> rows; // one text per column
     QString lastLine;          // printed below the last row, wrapped and framed; may be empty
-    QString headLines;         // printed under the title of every page; may be empty
+    QString headLines;         // printed under the title of every page, wrapped; may be empty
 };
 
 class TablePrinter {

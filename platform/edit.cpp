@@ -63,6 +63,11 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        takeInput();
+        event->ignore(); // the window decides what else Enter does
+        return;
+    }
     if (!acceptsKey(filterCode(event))) {
         event->ignore();
         return;

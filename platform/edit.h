@@ -9,6 +9,7 @@ namespace platform {
 // A single-line edit control. `changed` is the change notification: it is
 // emitted for every change of the text, by the user or by code, and also
 // when code sets the text it already holds, as the platform's edit does.
+// Enter takes the input (`takeInput`) and goes on to the parent window.
 // Subclasses filter keys through `acceptsKey`; pasted text (Ctrl+V,
 // Shift+Insert, the context menu's "Einfügen", the middle button) goes
 // through the same filter, character by character, and a drop is taken only
@@ -24,6 +25,10 @@ public:
     // Inserts `text` at the cursor as if it were typed: characters the key
     // filter refuses, and control characters, are left out.
     void insertTyped(const QString& text);
+
+    // Takes what was typed as leaving the field does (a date or amount shown
+    // in its complete form); Enter does it too. Nothing by default.
+    virtual void takeInput() {}
 
 signals:
     void changed();

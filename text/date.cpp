@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLatestYear = 9999;
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -55,35 +53,80 @@ int LeadingNumber(const std::string& text) {
     return static_cast<int>(value);
 }
 
-bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime) {
-    std::string text = strText;
-    TrimWhiteSpace(text);
-    for (char c : text) {
-        if (!isDigit(c) && c != chSep)
+namespace {
+
+bool allDigits(const std::string& text) {
+    for (char c : text)
+        if (!isDigit(c))
             return false;
+    return true;
+}
+
+// Two digits or fewer are a year of the century around today's.
+int fullYear(const std::string& digits) {
+    const int value = LeadingNumber(digits);
+    if (digits.size() > 2)
+        return value;
+    return value < 38 ? 2000 + value : 1900 + value;
+}
+
+TypedDate judged(int day, int month, int year) {
+    TypedDate date{DateStatus::Valid, day, month, year};
+    if (year < kEarliestDateYear || year > kLatestDateYear)
+        date.status = DateStatus::YearOutOfRange;
+    else if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        date.status = DateStatus::NoSuchDay;
+    return date;
+}
+
+std::vector<std::string> splitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos;
+         start = at + 1, at = text.find(separator, start))
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+} // namespace
+
+TypedDate ReadTypedDate(const std::string& input, char separator, int currentYear) {
+    std::string text = input;
+    TrimWhiteSpace(text);
+    if (text.empty())
+        return {};
+    if (text.find(separator) == std::string::npos) {
+        // Digits typed without separators: DDMM, DDMMYY or DDMMYYYY.
+        if (!allDigits(text) || (text.size() != 4 && text.size() != 6 && text.size() != 8))
+            return {};
+        const int day = LeadingNumber(text.substr(0, 2));
+        const int month = LeadingNumber(text.substr(2, 2));
+        return judged(day, month, text.size() == 4 ? currentYear : fullYear(text.substr(4)));
     }
-    c_StringTokenizer tokens(text, chSep, true, false);
-    if (tokens.m_aTokens.size() != 3)
+    const std::vector<std::string> parts = splitAt(text, separator);
+    if (parts.size() < 2 || parts.size() > 3)
+        return {};
+    for (const std::string& part : parts)
+        if (!allDigits(part))
+            return {};
+    if (parts[0].empty() || parts[1].empty())
+        return {};
+    const bool withYear = parts.size() == 3 && !parts[2].empty();
+    return judged(LeadingNumber(parts[0]), LeadingNumber(parts[1]),
+                  withYear ? fullYear(parts[2]) : currentYear);
+}
+
+std::string TypedDateText(const TypedDate& date) {
+    return dateText(date.day, date.month, date.year, '.');
+}
+
+bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime) {
+    const auto today = platform::toLocalTime(platform::now());
+    const TypedDate date = ReadTypedDate(strText, chSep, today ? today->tm_year + 1900 : 1970);
+    if (date.status != DateStatus::Valid)
         return false;
-
-    int year = LeadingNumber(tokens.m_aTokens[2]);
-    if (year < 38)
-        year += 2000;
-    else if (year < 100)
-        year += 1900;
-    if (year < 1971)
-        year = 1971;
-    if (year > kLatestYear)
-        return false;
-
-    int month = LeadingNumber(tokens.m_aTokens[1]);
-    if (month == 0 || month > 12)
-        month = 1;
-    int day = LeadingNumber(tokens.m_aTokens[0]);
-    if (day == 0 || day > DaysInMonth(year, month))
-        day = 1;
-
-    const auto time = platform::makeLocalTime(year, month, day, 0, 0, 0, 0);
+    const auto time = platform::makeLocalTime(date.year, date.month, date.day, 0, 0, 0, 0);
     if (!time)
         return false;
     *pTime = *time;
@@ -92,62 +135,21 @@ bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime) {
 
 std::string NormaliseDateText(const std::string& input, char separator, int todayYear,
                               int todayMonth, int todayDay) {
-    // A text that ParseDate reads shows the very day it read, so that the field
-    // and the plan computed from it never disagree.
-    std::time_t read = 0;
-    if (ParseDate(input, separator, &read)) {
-        if (const auto local = platform::toLocalTime(read))
-            return dateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900, separator);
-    }
-
-    std::string text = input;
-    TrimWhiteSpace(text);
-    StringArray tokens = c_StringTokenizer(text, separator, true, true).m_aTokens;
-    if (text.find(separator) == std::string::npos) {
-        // Digits typed without separators: DDMM, DDMMYY or DDMMYYYY.
-        switch (text.size()) {
-        case 4:
-            tokens = {text.substr(0, 2), text.substr(2, 2)};
-            break;
-        case 6:
-            tokens = {text.substr(0, 2), text.substr(2, 2), "20" + text.substr(4, 2)};
-            break;
-        case 8:
-            tokens = {text.substr(0, 2), text.substr(2, 2), text.substr(4, 4)};
-            break;
-        default:
-            break;
-        }
-    }
-
-    const auto part = [&tokens](size_t i) {
-        return i < tokens.size() ? LeadingNumber(tokens[i]) : 0;
-    };
-    int day = part(0);
-    int month = part(1);
-    int year = part(2);
-
-    if (tokens.size() < 3 || year <= 1970 || year >= 3000)
-        year = todayYear;
-    if (month <= 0 || month > 12)
-        month = todayMonth;
-    if (day <= 0)
-        day = todayDay;
-    if (day > DaysInMonth(year, month))
-        day = DaysInMonth(year, month);
-    return dateText(day, month, year, separator);
+    std::string trimmed = input;
+    TrimWhiteSpace(trimmed);
+    if (trimmed.empty())
+        return dateText(todayDay, todayMonth, todayYear, separator);
+    const TypedDate date = ReadTypedDate(input, separator, todayYear);
+    if (date.status != DateStatus::Valid)
+        return input;
+    return dateText(date.day, date.month, date.year, separator);
 }
 
 std::string DayMonthYearText(const std::string& text, char separator, bool monthFirst) {
     if (separator == '.' || text.find('.') != std::string::npos ||
         text.find(separator) == std::string::npos)
         return text;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos;
-         start = at + 1, at = text.find(separator, start))
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
+    std::vector<std::string> parts = splitAt(text, separator);
     if (monthFirst)
         std::swap(parts[0], parts[1]);
     std::string result = parts[0];

@@ -12,22 +12,45 @@ int DaysInMonth(int year, int month);
 // saturates instead of overflowing.
 int LeadingNumber(const std::string& text);
 
-// Reads a date written day, month and year separated by `chSep`, repairing
-// out-of-range parts: a two-digit year below 38 is 20xx, other two-digit
-// years 19xx, years before 1971 become 1971; a month of 0 or above 12 becomes
-// January; a day of 0 or beyond the month's end becomes the 1st. On success
-// stores the local midnight (standard time) of that day. Returns false, and
-// leaves *pTime alone, for text that is not three numbers separated by
-// `chSep`, and for years above 9999.
+// The years a date may lie in; outside them a date is refused, not moved.
+constexpr int kEarliestDateYear = 1950;
+constexpr int kLatestDateYear = 2999;
+
+// How a typed date reads.
+enum class DateStatus {
+    Valid,
+    Unreadable,     // not day, month and year (or day and month) in digits
+    NoSuchDay,      // a day past the month's end, day or month 0, month above 12
+    YearOutOfRange, // before kEarliestDateYear or after kLatestDateYear
+};
+
+struct TypedDate {
+    DateStatus status = DateStatus::Unreadable;
+    int day = 0;
+    int month = 0;
+    int year = 0; // four digits, also when the text had two or none
+};
+
+// Reads a date as typed: day, month and year separated by `separator`
+// ("5.3.2006"), or digits alone as DDMM, DDMMYY or DDMMYYYY. A two-digit year
+// 00-37 is 20xx, 38-99 is 19xx; a date without its year ("15.8.", "15.8",
+// "1508") is in `currentYear`. White space around the text is ignored. No part
+// is ever repaired: an impossible date is reported as such, with its parts.
+TypedDate ReadTypedDate(const std::string& text, char separator, int currentYear);
+
+// "31.02.2025": the parts of a reading, day and month two digits.
+std::string TypedDateText(const TypedDate& date);
+
+// Reads a date as ReadTypedDate does, the missing year taken from the clock.
+// On a valid date stores its local midnight (standard time) and returns true;
+// otherwise returns false and leaves *pTime alone.
 bool ParseDate(const std::string& strText, char chSep, std::time_t* pTime);
 
-// The text a date field shows after it lost the focus: whatever was typed,
-// made into a valid date "dd<sep>mm<sep>yyyy". A text that ParseDate reads
-// gives the day ParseDate read ("1.7.19" is 01.07.2019, "29.2.2005" is
-// 01.02.2005); in any other text, digits typed without separators are split
-// as DDMM, DDMMYY or DDMMYYYY, and missing or impossible parts are taken from
-// today (`todayYear`, `todayMonth` 1..12, `todayDay`). ParseDate reads the
-// result as the same day.
+// The text a date field shows after it lost the focus: a date that
+// ReadTypedDate reads as valid in the form "dd<sep>mm<sep>yyyy"; an empty
+// field is today (`todayYear`, `todayMonth` 1..12, `todayDay`); anything else
+// stays exactly as typed, so that an impossible date is never shown, or
+// computed, as another one.
 std::string NormaliseDateText(const std::string& text, char separator, int todayYear,
                               int todayMonth, int todayDay);
 

@@ -17,6 +17,10 @@ void CDBDateEdit::focusOutEvent(QFocusEvent* event) {
     platform::Edit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason)
         return; // a context menu opened over the field; the focus comes back
+    takeInput();
+}
+
+void CDBDateEdit::takeInput() {
     const platform::LocaleDateForm form = platform::localeDateForm();
     const auto today = platform::toLocalTime(platform::now());
     const int year = today ? today->tm_year + 1900 : 1970;

@@ -27,10 +27,7 @@ bool CIntegerEdit::acceptsKey(int code) const {
     return true;
 }
 
-void CIntegerEdit::focusOutEvent(QFocusEvent* event) {
-    platform::Edit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
-        return; // a context menu opened over the field; the focus comes back
+void CIntegerEdit::takeInput() {
     const QString before = text();
     // A text whose thousands groups are broken ("1.23.4") stays as typed, for
     // the user to mend; every other text shows the number that was read.
@@ -40,6 +37,13 @@ void CIntegerEdit::focusOutEvent(QFocusEvent* event) {
         if (after != before)
             SetWindowNumber(*value, m_nDecimals, this);
     }
+}
+
+void CIntegerEdit::focusOutEvent(QFocusEvent* event) {
+    platform::Edit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return; // a context menu opened over the field; the focus comes back
+    takeInput();
     QWidget* next = QApplication::focusWidget();
     platform::sendMessageToParent(this, WM_INTEGEREDIT_LEAVE,
                                   reinterpret_cast<platform::WPARAM>(next == this ? nullptr : next),

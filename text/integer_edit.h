@@ -16,6 +16,9 @@ public:
     int m_nDecimals = 0;
     bool m_bAllowNegative = true;
 
+    // Shows the amount read in its plain form, as leaving the field does.
+    void takeInput() override;
+
 protected:
     bool acceptsKey(int code) const override;
     void focusOutEvent(QFocusEvent* event) override;

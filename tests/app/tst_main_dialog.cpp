@@ -24,7 +24,9 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -115,7 +118,6 @@ private slots:
     void firstStartGivesTheDefaults();
     void storedVatIndexMinusOneSelectsNothing();
     void grossAmountBecomesNet();
-    void missingBannerFileClosesTheWindow();
     void printingTwiceGivesTheSameTable();
     void printingDefinesExactlyTheSixFields();
     void treeReplacesItsPlaceHolder();
@@ -143,7 +145,6 @@ private slots:
     void inputsWithoutAScheduleEmptyTheList_data();
     void inputsWithoutAScheduleEmptyTheList();
     void tooLargeAmountsGiveNoSchedule();
-    void notMovableChecksLinearForGood();
     void lawHintFollowsTheSchedule();
     void printedScheduleEndsWithTheHints();
     void printedScheduleNamesItsAsset();
@@ -164,6 +165,27 @@ private slots:
     void unsavableSettingsAreNamedOnce();
     void noEditFieldTakesADroppedLink_data();
     void noEditFieldTakesADroppedLink();
+    void enterNeverEndsTheProgram_data();
+    void enterNeverEndsTheProgram();
+    void impossibleDatesGiveNoPlan_data();
+    void impossibleDatesGiveNoPlan();
+    void lawModeIsOnForANewSettingsFileOnly_data();
+    void lawModeIsOnForANewSettingsFileOnly();
+    void folderClicksKeepTheInputs_data();
+    void folderClicksKeepTheInputs();
+    void programsLinearTickGoesWithItsReason();
+    void savedLinearTickIsTheUsers_data();
+    void savedLinearTickIsTheUsers();
+    void printedHeaderSaysWhatThePlanDid_data();
+    void printedHeaderSaysWhatThePlanDid();
+    void printedHeaderWrapsLongLines();
+    void missingFilesAreNamedAndTheSavedChoiceStays_data();
+    void missingFilesAreNamedAndTheSavedChoiceStays();
+    void assetTypeOutlivesARestart();
+    void copyingThePlanGivesSpreadsheetRows();
+    void printDialogProposesAFileInTheHomeFolder();
+    void methodColumnShowsEveryMethodWhole();
+    void shippedPresetsCanBeRestored();
 
 private:
     void openDialog();
@@ -178,6 +200,8 @@ private:
     QStringList scheduleRow(int row);
     void writeSettings(const QByteArray& content);
     void useNetAmounts();
+    // Unticks "Nach Rechtsstand rechnen", which a new settings file ticks.
+    void usePlainRule();
     void buildAssetTable();
     QString assetField(int32_t id, int32_t field);
     // Every node of the asset table `db` with its parent, name and field 1.
@@ -201,7 +225,7 @@ private:
     QTimer m_boxRecorder;
 
     int32_t m_vehicles = 0, m_pkw = 0, m_lkw = 0, m_buildings = 0, m_halls = 0, m_tanks = 0;
-    int32_t m_outdoor = 0, m_fence = 0;
+    int32_t m_outdoor = 0, m_fence = 0, m_computer = 0;
 
     QTemporaryDir m_dir;
     QTemporaryDir m_programDir;
@@ -323,6 +347,9 @@ void TestMainDialog::buildAssetTable() {
     m_vehicles = g_kalmirDll.KALMIR_AddCategory(db, -2, "4 Fahrzeuge", -1);
     m_pkw = entry(m_vehicles, "Personenkraftwagen", "6", "1");
     m_lkw = entry(m_vehicles, "Lastkraftwagen", "9", "1");
+    // The one asset type a rule of the law names by its number.
+    m_computer = entry(m_vehicles, "Personalcomputer", "3", "1");
+    g_kalmirDll.KALMIR_SetData(db, asset_field::kNumber, "6.14.3.2", m_computer, 0, 0, 0);
     g_kalmirDll.KALMIR_CloseDB(db);
 }
 
@@ -438,6 +465,13 @@ void TestMainDialog::useNetAmounts() {
     QVERIFY(!control<QCheckBox>(IDC_GROSS)->isChecked());
 }
 
+void TestMainDialog::usePlainRule() {
+    auto* box = control<LawModeBox>(LawModeBox::kControlId);
+    if (box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+}
+
 void TestMainDialog::firstStartGivesTheDefaults() {
     openDialog();
     QVERIFY(control<QCheckBox>(IDC_MEMO)->isChecked());
@@ -459,9 +493,10 @@ void TestMainDialog::storedVatIndexMinusOneSelectsNothing() {
     writeSettings("[MAIN]\nSTEUERN=-1\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2006\nJAHRE=10\n");
     openDialog();
     QCOMPARE(control<QComboBox>(IDC_VAT)->currentIndex(), -1);
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    // A net amount needs no rate.
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 11);
 
-    // Picking a rate with the keyboard makes the inputs complete.
+    // Picking an entry with the keyboard changes nothing for it.
     auto* vat = control<QComboBox>(IDC_VAT);
     vat->setFocus();
     QTest::keyClick(vat, Qt::Key_Down);
@@ -498,37 +533,10 @@ void TestMainDialog::grossAmountBecomesNet() {
     QCOMPARE(scheduleRow(0).at(3), QStringLiteral("357.00"));
 }
 
-void TestMainDialog::missingBannerFileClosesTheWindow() {
-    QVERIFY(QFile::remove(m_programDir.filePath(QStringLiteral("berechnung1.dat"))));
-    writeSettings("[MAIN]\nBETRAG=1234,50\n");
-    QString shownText;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shownText = box->text();
-        shownTitle = box->windowTitle();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    m_dialog = new CRERIvodizozid(
-        nullptr, {(m_programDir.path() + QLatin1Char('/')).toStdString(), m_profile.toStdString()});
-    QTimer::singleShot(5000, m_dialog, &QDialog::reject); // never hang
-    m_dialog->exec();
-
-    const QString path = m_programDir.filePath(QStringLiteral("berechnung1.dat"));
-    QCOMPARE(shownTitle, QStringLiteral("Fehler"));
-    QCOMPARE(shownText,
-             QStringLiteral("Die Datei\n\n'%1'\n\nkonnte nicht gefunden werden!").arg(path));
-    QVERIFY(!m_dialog->isVisible());
-    // The settings are still saved as they were restored.
-    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getString("MAIN", "BETRAG", "?"),
-             std::string("1234,50"));
-}
-
 void TestMainDialog::printingTwiceGivesTheSameTable() {
     const QString pdf = m_dir.filePath(QStringLiteral("plan.pdf"));
     openPrintingTo(pdf);
+    usePlainRule(); // 400 EUR below gives no plan
 
     const std::string table =
         m_programDir.filePath(QStringLiteral("AfA-Plan-Druck.dbd")).toStdString();
@@ -625,6 +633,7 @@ void TestMainDialog::restoresTheSettings() {
 void TestMainDialog::closingSavesTheSettings_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Beenden") << "button";
+    QTest::newRow("Enter on Beenden") << "enter";
     QTest::newRow("Escape") << "escape";
     QTest::newRow("close box") << "close";
 }
@@ -637,11 +646,16 @@ void TestMainDialog::closingSavesTheSettings() {
     typeInto(IDC_YEARS, QStringLiteral("7"));
     QTest::mouseClick(control<QCheckBox>(IDC_MEMO), Qt::LeftButton);
 
-    if (how == "button")
+    if (how == "button") {
         QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
-    else if (how == "escape")
+    } else if (how == "enter") {
+        auto* quit = control<QPushButton>(IDOK);
+        quit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(quit->hasFocus());
+        QTest::keyClick(quit, Qt::Key_Return);
+    } else if (how == "escape")
         QTest::keyClick(control<QLineEdit>(IDC_YEARS), Qt::Key_Escape);
-    else
+    else if (how == "close")
         m_dialog->close();
     QVERIFY(!m_dialog->isVisible());
 
@@ -688,7 +702,7 @@ void TestMainDialog::inputsWithoutAScheduleEmptyTheList_data() {
         << "Beträge bis 410,00 EUR werden nicht über Jahre abgeschrieben.";
     QTest::newRow("no amount") << int(IDC_AMOUNT) << ""
                                << "Kein Plan: Bitte einen Betrag über 0,00 EUR eingeben.";
-    QTest::newRow("unreadable date") << int(IDC_DATE) << "1.7"
+    QTest::newRow("unreadable date") << int(IDC_DATE) << "1..7"
                                      << "Kein Plan: Das Anschaffungsdatum ist nicht lesbar.";
     QTest::newRow("no useful life")
         << int(IDC_YEARS) << "0"
@@ -704,6 +718,7 @@ void TestMainDialog::inputsWithoutAScheduleEmptyTheList() {
     QFETCH(QString, reason);
     openDialog();
     useNetAmounts();
+    usePlainRule(); // the threshold of 410,00 is the plain rule's
     typeInto(IDC_YEARS, QStringLiteral("5"));
     typeInto(IDC_DATE, QStringLiteral("01.04.2007"));
     typeInto(IDC_AMOUNT, QStringLiteral("410,01"));
@@ -762,28 +777,6 @@ void TestMainDialog::tooLargeAmountsGiveNoSchedule() {
                      qPrintable(cell));
 }
 
-void TestMainDialog::notMovableChecksLinearForGood() {
-    openDialog();
-    useNetAmounts();
-    typeInto(IDC_YEARS, QStringLiteral("10"));
-    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
-    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
-    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Degressiv"));
-
-    auto* movable = control<QCheckBox>(IDC_MOVABLE);
-    auto* linear = control<QCheckBox>(IDC_LINEAR);
-    QTest::mouseClick(movable, Qt::LeftButton);
-    QVERIFY(!movable->isChecked());
-    QVERIFY(linear->isChecked());
-    QCOMPARE(scheduleRow(0),
-             (QStringList{"2006", "10.00", "Linear", "500.00", "500.00", "9500.00"}));
-
-    QTest::mouseClick(movable, Qt::LeftButton);
-    QVERIFY(movable->isChecked());
-    QVERIFY(linear->isChecked());
-    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Linear"));
-}
-
 namespace {
 
 const QString kNotAllowed2015 = "Degressive AfA ist für Anschaffungen im Jahr 2015 nicht zulässig "
@@ -794,6 +787,7 @@ const QString kNotAllowed2015 = "Degressive AfA ist für Anschaffungen im Jahr 2
 void TestMainDialog::lawHintFollowsTheSchedule() {
     openDialog();
     useNetAmounts();
+    usePlainRule(); // the hints tell where the plain rule departs from the law
     auto* hint = control<LawHintLine>(LawHintLine::kControlId);
     QVERIFY(hint);
     typeInto(IDC_YEARS, QStringLiteral("10"));
@@ -841,6 +835,7 @@ void TestMainDialog::lawHintFollowsTheSchedule() {
 void TestMainDialog::printedScheduleEndsWithTheHints() {
     const QString pdf = m_dir.filePath(QStringLiteral("hints.pdf"));
     openPrintingTo(pdf, QStringLiteral("01.07.2015"));
+    usePlainRule();
     QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
     g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile");
 
@@ -866,12 +861,12 @@ void TestMainDialog::printedScheduleNamesItsAsset() {
     QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
 
     const QString printed = textOfPdf(pdf);
-    // 34,800.00 gross at today's 19 %: 29,243.70 net.
+    // 34,800.00 gross at the 16 % of that day: 30,000.00 net.
     for (const QString& expected :
          {QStringLiteral("Anlagegut: Personenkraftwagen"),
-          QStringLiteral("Anschaffung am 15.08.2020, Betrag 29.243,70 EUR netto (34.800,00 EUR "
-                         "brutto, 19 % USt.)"),
-          QStringLiteral("Nutzungsdauer 6 Jahre, degressiv mit Wechsel zu linear, "
+          QStringLiteral("Anschaffung am 15.08.2020, Betrag 30.000,00 EUR netto (34.800,00 EUR "
+                         "brutto, 16 % USt.)"),
+          QStringLiteral("Nutzungsdauer 6 Jahre, degressiv 25 % mit Wechsel zu linear, "
                          "Erinnerungswert 1,00 EUR"),
           QStringLiteral("Gedruckt am 16.12.2026")})
         QVERIFY2(printed.contains(expected), qPrintable(printed));
@@ -888,7 +883,8 @@ void TestMainDialog::lawModeBoxComputesByTheLaw() {
     auto* box = control<LawModeBox>(LawModeBox::kControlId);
     QVERIFY(box && box->isVisible());
     QCOMPARE(box->text(), QStringLiteral("Nach Rechtsstand rechnen"));
-    QVERIFY(!box->isChecked());
+    QVERIFY(box->isChecked()); // a new settings file computes by the law
+    usePlainRule();
     for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child != box && child->isVisible())
             QVERIFY2(!child->geometry().intersects(box->geometry()),
@@ -1083,10 +1079,9 @@ void TestMainDialog::treeClickSelectsTheComboEntry() {
     QCOMPARE(alpha->currentText(), QStringLiteral("Personenkraftwagen"));
     QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("6"));
     QVERIFY(control<QCheckBox>(IDC_MOVABLE)->isChecked());
-    // Selecting the folder on the way read no movable flag, which checked
-    // "Linear abschreiben" for good.
-    QVERIFY(control<QCheckBox>(IDC_LINEAR)->isChecked());
-    QCOMPARE(scheduleRow(0).mid(1, 2), (QStringList{"16.67", "Linear"}));
+    // Selecting the folder on the way changed none of the inputs.
+    QVERIFY(!control<QCheckBox>(IDC_LINEAR)->isChecked());
+    QCOMPARE(scheduleRow(0).mid(1, 2), (QStringList{"30.00", "Degressiv"}));
     QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 7);
 
     // Deselecting every row changes nothing.
@@ -1234,7 +1229,7 @@ void TestMainDialog::treeStaysReadOnly() {
     openTreeFolder(m_vehicles);
     clickTreeRow(m_pkw);
     const QStringList shape = assetTableShape(m_dialog->m_hAssetDb);
-    QCOMPARE(shape.size(), 8);
+    QCOMPARE(shape.size(), 9); // every node of the fixture's table
     const auto rowsOf = [this] {
         std::vector<std::intptr_t> rows;
         for (int row = 0; row < tree()->itemCount(); ++row)
@@ -1303,8 +1298,8 @@ void TestMainDialog::setYearsWritesEverySelectedRow() {
 void TestMainDialog::setMovableAsksOnceAndNoKeepsToTheRows() {
     openDialog();
     auto* subcategories = selectFolderAndEntryWithSubcategories();
-    QVERIFY(!control<QCheckBox>(IDC_MOVABLE)->isChecked()); // the halls are not movable
-    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    // The folder, the first selected row, has no presets: the box kept its tick.
+    QVERIFY(control<QCheckBox>(IDC_MOVABLE)->isChecked());
 
     answerMessageBoxes(QMessageBox::No);
     QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
@@ -1355,7 +1350,6 @@ void TestMainDialog::setMovableDismissedWritesNothing() {
     QFETCH(bool, closeBox);
     openDialog();
     auto* subcategories = selectFolderAndEntryWithSubcategories();
-    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
     QVERIFY(control<QCheckBox>(IDC_MOVABLE)->isChecked());
 
     bool dismissed = false;
@@ -1449,12 +1443,14 @@ void TestMainDialog::dateFieldShowsTheDayThePlanUsed_data() {
     // Today is 16.12.2026.
     QTest::newRow("two-digit year") << "1.7.19"
                                     << "01.07.2019";
-    QTest::newRow("year before 1971") << "01.01.1900"
-                                      << "01.01.1971";
-    QTest::newRow("1970") << "5.3.1970"
-                          << "05.03.1971";
-    QTest::newRow("no 29 February in 2005") << "29.2.2005"
-                                            << "01.02.2005";
+    QTest::newRow("year 52 is 1952") << "1.3.52"
+                                     << "01.03.1952";
+    QTest::newRow("no year after the point") << "15.8."
+                                             << "15.08.2026";
+    QTest::newRow("day and month only") << "15.8"
+                                        << "15.08.2026";
+    QTest::newRow("six digits") << "150806"
+                                << "15.08.2006";
     QTest::newRow("day and month typed together") << "0503"
                                                   << "05.03.2026";
 }
@@ -1652,6 +1648,258 @@ void pick(QComboBox* box, int index) {
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentIndex(), index);
+// Enter in a field, a list or the tree takes the input and leaves the window
+// open; the plan follows what the field then shows.
+void TestMainDialog::enterNeverEndsTheProgram_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed"); // into the field before Enter; empty: only focused
+    QTest::addColumn<QString>("shown"); // the field's text after Enter
+    QTest::addColumn<QString>("firstYear");
+    QTest::newRow("date field") << int(IDC_DATE) << "1.7.06"
+                                << "01.07.2006"
+                                << "2006";
+    QTest::newRow("date field, no year") << int(IDC_DATE) << "15.8."
+                                         << "15.08.2026"
+                                         << "2026";
+    QTest::newRow("amount field") << int(IDC_AMOUNT) << "10.000"
+                                  << "10000,00"
+                                  << "2006";
+    QTest::newRow("useful life field") << int(IDC_YEARS) << "10"
+                                       << "10"
+                                       << "2006";
+    QTest::newRow("tree") << int(IDC_TREE_PLACEHOLDER) << ""
+                          << ""
+                          << "2006";
+    QTest::newRow("alphabetical list") << int(IDC_ALPHA) << ""
+                                       << ""
+                                       << "2006";
+    QTest::newRow("VAT list") << int(IDC_VAT) << ""
+                              << ""
+                              << "2006";
+    QTest::newRow("check box") << int(IDC_MEMO) << ""
+                               << ""
+                               << "2006";
+    QTest::newRow("schedule list") << int(IDC_SCHEDULE) << ""
+                                   << ""
+                                   << "2006";
+}
+
+void TestMainDialog::enterNeverEndsTheProgram() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, firstYear);
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QWidget* widget = platform::findControl(m_dialog, id);
+    QVERIFY(widget);
+    if (typed.isEmpty()) {
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+    } else {
+        typeInto(id, typed);
+    }
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_dialog->result(), 0);
+    }
+    if (!shown.isEmpty())
+        QCOMPARE(control<QLineEdit>(id)->text(), shown);
+    QVERIFY(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount() > 0);
+    QCOMPARE(scheduleRow(0).at(0), firstYear);
+}
+
+// A date that does not exist gives no plan and a hint naming it; the field
+// keeps it as typed, also after it is left.
+void TestMainDialog::impossibleDatesGiveNoPlan_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("31 February") << "31.02.2025"
+                                 << "Kein Plan: Den 31.02.2025 gibt es nicht.";
+    QTest::newRow("month 13") << "1.13.2025"
+                              << "Kein Plan: Den 01.13.2025 gibt es nicht.";
+    QTest::newRow("29 February of a common year") << "29.2.2005"
+                                                  << "Kein Plan: Den 29.02.2005 gibt es nicht.";
+    QTest::newRow("year 1899") << "1.1.1899"
+                               << "Kein Plan: Das Jahr 1899 liegt nicht zwischen 1950 und 2999.";
+    QTest::newRow("five-digit year")
+        << "15.08.20255"
+        << "Kein Plan: Das Jahr 20255 liegt nicht zwischen 1950 und 2999.";
+}
+
+void TestMainDialog::impossibleDatesGiveNoPlan() {
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
+    QCOMPARE(list->itemCount(), 11);
+
+    typeInto(IDC_DATE, typed);
+    QCOMPARE(list->itemCount(), 0);
+    QCOMPARE(control<LawHintLine>(LawHintLine::kControlId)->text(), hint);
+    typeInto(IDC_YEARS, QStringLiteral("10")); // leaves the date field
+    QCOMPARE(control<QLineEdit>(IDC_DATE)->text(), typed);
+    QCOMPARE(list->itemCount(), 0);
+    QCOMPARE(control<LawHintLine>(LawHintLine::kControlId)->text(), hint);
+}
+
+// A new settings file computes by the law; a saved choice stays as it was.
+void TestMainDialog::lawModeIsOnForANewSettingsFileOnly_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("byLaw");
+    QTest::newRow("no settings file") << QByteArray() << true;
+    QTest::newRow("settings without the key") << QByteArray("[MAIN]\nJAHRE=10\n") << true;
+    QTest::newRow("saved off") << QByteArray("[MAIN]\nRECHTSSTAND=0\n") << false;
+    QTest::newRow("saved on") << QByteArray("[MAIN]\nRECHTSSTAND=1\n") << true;
+}
+
+void TestMainDialog::lawModeIsOnForANewSettingsFileOnly() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, byLaw);
+    if (!settings.isEmpty())
+        writeSettings(settings);
+    openDialog();
+    QCOMPARE(control<LawModeBox>(LawModeBox::kControlId)->isChecked(), byLaw);
+    // A machine bought in March 2025: declining balance was not allowed then.
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("15.03.2025"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QCOMPARE(scheduleRow(0).at(2), byLaw ? QStringLiteral("Linear") : QStringLiteral("Degressiv"));
+    m_dialog->close();
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "RECHTSSTAND", 9),
+             byLaw ? 1 : 0);
+}
+
+// A folder, the root row or the empty entry has no presets: the inputs stay.
+void TestMainDialog::folderClicksKeepTheInputs_data() {
+    QTest::addColumn<QString>("click");
+    QTest::newRow("folder in the tree") << "folder";
+    QTest::newRow("root row") << "root";
+    QTest::newRow("empty entry of the list") << "empty entry";
+}
+
+void TestMainDialog::folderClicksKeepTheInputs() {
+    QFETCH(QString, click);
+    openDialog();
+    useNetAmounts();
+    pickInCombo(QStringLiteral("Lastkraftwagen"));
+    typeInto(IDC_YEARS, QStringLiteral("7"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    const QStringList before = scheduleRow(0);
+    if (click == "folder") {
+        clickTreeRow(m_buildings);
+    } else if (click == "root") {
+        clickTreeRow(-2);
+    } else {
+        auto* alpha = control<QComboBox>(IDC_ALPHA);
+        alpha->setFocus();
+        QTest::keyClick(alpha, Qt::Key_Home);
+        QCOMPARE(alpha->currentIndex(), 0);
+    }
+    QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("7"));
+    QVERIFY(control<QCheckBox>(IDC_MOVABLE)->isChecked());
+    QVERIFY(!control<QCheckBox>(IDC_LINEAR)->isChecked());
+    QCOMPARE(scheduleRow(0), before);
+}
+
+// "Linear abschreiben" that the program ticks for an asset that is not movable
+// goes again when the asset is movable; a tick of the user's own stays; the
+// hint never calls the program's tick the user's choice.
+void TestMainDialog::programsLinearTickGoesWithItsReason() {
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2020"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Degressiv"));
+    auto* movable = control<QCheckBox>(IDC_MOVABLE);
+    auto* linear = control<QCheckBox>(IDC_LINEAR);
+    auto* hint = control<LawHintLine>(LawHintLine::kControlId);
+
+    QTest::mouseClick(movable, Qt::LeftButton);
+    QVERIFY(linear->isChecked());
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Linear"));
+    QVERIFY2(hint->text().contains(QStringLiteral("da unbeweglich")), qPrintable(hint->text()));
+    QVERIFY(!hint->text().contains(QStringLiteral("wie gewählt")));
+    // Picking an immovable asset type ticks it as well, a movable one takes it away.
+    pickInCombo(QStringLiteral("Tanks"));
+    QVERIFY(linear->isChecked());
+    pickInCombo(QStringLiteral("Lastkraftwagen"));
+    QVERIFY(!linear->isChecked());
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Degressiv"));
+
+    QTest::mouseClick(movable, Qt::LeftButton);
+    QVERIFY(linear->isChecked());
+    QTest::mouseClick(movable, Qt::LeftButton);
+    QVERIFY(!linear->isChecked());
+
+    // The user's own tick is the user's.
+    QTest::mouseClick(linear, Qt::LeftButton);
+    QVERIFY(linear->isChecked());
+    QVERIFY2(hint->text().contains(QStringLiteral("wie gewählt")), qPrintable(hint->text()));
+    QTest::mouseClick(movable, Qt::LeftButton);
+    QTest::mouseClick(movable, Qt::LeftButton);
+    QVERIFY(linear->isChecked());
+}
+
+// A saved "Linear abschreiben" is the user's own and stays; the program's own
+// tick for an asset that is not movable is set again at start, not saved.
+void TestMainDialog::savedLinearTickIsTheUsers_data() {
+    QTest::addColumn<int>("linear");
+    QTest::addColumn<int>("movable");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("user's tick, movable") << 1 << 1 << true << 1;
+    QTest::newRow("no tick, movable") << 0 << 1 << false << 0;
+    QTest::newRow("user's tick, not movable") << 1 << 0 << true << 1;
+    QTest::newRow("no tick, not movable") << 0 << 0 << true << 0;
+}
+
+void TestMainDialog::savedLinearTickIsTheUsers() {
+    QFETCH(int, linear);
+    QFETCH(int, movable);
+    QFETCH(bool, ticked);
+    QFETCH(int, saved);
+    writeSettings(QStringLiteral("[MAIN]\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2020\nJAHRE=10\n"
+                                 "LINEAR=%1\nBEWEGLICH=%2\n")
+                      .arg(linear)
+                      .arg(movable)
+                      .toUtf8());
+    openDialog();
+    auto* box = control<QCheckBox>(IDC_LINEAR);
+    QCOMPARE(box->isChecked(), ticked);
+    QCOMPARE(scheduleRow(0).at(2), ticked ? QStringLiteral("Linear") : QStringLiteral("Degressiv"));
+    if (movable == 0) {
+        // Movable again: only the program's tick goes.
+        QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+        QCOMPARE(box->isChecked(), linear == 1);
+        QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    }
+    m_dialog->close();
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "LINEAR", 9), saved);
+}
+
+namespace {
+
+// Prints the shown plan into `pdf` and returns its text.
+QString printInto(CRERIvodizozid* dialog, const QString& pdf) {
+    g_kalmirDll.KALMIR_SetDefaultOption("PrintToFile", pdf.toUtf8().constData());
+    QTest::mouseClick(qobject_cast<QPushButton*>(platform::findControl(dialog, IDC_PRINT)),
+                      Qt::LeftButton);
+    g_kalmirDll.KALMIR_PrintTableDeleteOption("PrintToFile");
+    return textOfPdf(pdf);
 }
 
 } // namespace
@@ -1724,6 +1972,170 @@ void TestMainDialog::treatmentIsChosenWhereTheLawLeavesTheChoice() {
     QCOMPARE(QString::fromStdString(saved.getString("MAIN", "BEHANDLUNG", "")),
              QStringLiteral("sammelposten"));
     QCOMPARE(saved.getInt("MAIN", "SOFTWARE", 0), 1);
+void TestMainDialog::printedHeaderSaysWhatThePlanDid_data() {
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QString>("years");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("clicks"); // check boxes clicked, by their captions
+    QTest::addColumn<QString>("header");
+    QTest::newRow("declining")
+        << ""
+        << "10"
+        << "01.07.2006"
+        << "10000" << QStringList()
+        << "Nutzungsdauer 10 Jahre, degressiv 30 % mit Wechsel zu linear, Erinnerungswert "
+           "1,00 EUR Regel: nach dem Rechtsstand am Anschaffungstag";
+    QTest::newRow("straight-line") << ""
+                                   << "10"
+                                   << "01.07.2006"
+                                   << "10000" << QStringList{"linear"}
+                                   << "Nutzungsdauer 10 Jahre, linear, Erinnerungswert 1,00 EUR";
+    QTest::newRow("not movable")
+        << ""
+        << "10"
+        << "01.07.2006"
+        << "10000" << QStringList{"movable"}
+        << "Nutzungsdauer 10 Jahre, linear (unbeweglich), Erinnerungswert 1,00 EUR";
+    QTest::newRow("declining asked, straight-line higher")
+        << ""
+        << "3"
+        << "01.01.2006"
+        << "10000" << QStringList{"plain rule"}
+        << "Nutzungsdauer 3 Jahre, linear, Erinnerungswert 1,00 EUR";
+    QTest::newRow("computer in one year, memo value kept")
+        << "Personalcomputer"
+        << "1"
+        << "01.03.2022"
+        << "1499" << QStringList()
+        << "Nutzungsdauer 1 Jahr, voll im Anschaffungsjahr, Erinnerungswert 1,00 EUR";
+    QTest::newRow("computer in one year, no memo value")
+        << "Personalcomputer"
+        << "1"
+        << "01.03.2022"
+        << "1499" << QStringList{"memo"}
+        << "Nutzungsdauer 1 Jahr, voll im Anschaffungsjahr, ohne Erinnerungswert";
+    QTest::newRow("low-value asset")
+        << ""
+        << "5"
+        << "01.03.2022"
+        << "400" << QStringList()
+        << "Nutzungsdauer 5 Jahre, Sofortabzug, kein Erinnerungswert beim Sofortabzug";
+    QTest::newRow("plain rule") << ""
+                                << "10"
+                                << "01.07.2006"
+                                << "10000" << QStringList{"plain rule"}
+                                << "Erinnerungswert 1,00 EUR Regel: ohne Rechtsstand";
+}
+
+void TestMainDialog::printedHeaderSaysWhatThePlanDid() {
+    QFETCH(QString, asset);
+    QFETCH(QString, years);
+    QFETCH(QString, date);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, header);
+    openDialog();
+    useNetAmounts();
+    if (!asset.isEmpty())
+        pickInCombo(asset);
+    for (const QString& click : clicks) {
+        if (click == "plain rule")
+            usePlainRule();
+        else
+            QTest::mouseClick(control<QCheckBox>(click == "linear"    ? IDC_LINEAR
+                                                 : click == "movable" ? IDC_MOVABLE
+                                                                      : IDC_MEMO),
+                              Qt::LeftButton);
+    }
+    typeInto(IDC_YEARS, years);
+    typeInto(IDC_DATE, date);
+    typeInto(IDC_AMOUNT, amount);
+    QVERIFY(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount() > 0);
+    const QString printed =
+        printInto(m_dialog, m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf"));
+    QVERIFY2(printed.contains(header), qPrintable(printed));
+}
+
+// A long asset name is printed whole, over as many lines as it needs.
+void TestMainDialog::printedHeaderWrapsLongLines() {
+    QString name = QStringLiteral("Lastkraftwagen");
+    for (int word = 0; word < 30; ++word)
+        name += QStringLiteral(" Aufbau%1").arg(word);
+    const int32_t db = g_kalmirDll.KALMIR_OpenDB(
+        m_programDir.filePath(QStringLiteral("AfA-Tabelle.dbd")).toUtf8().constData(),
+        open_flag::kWritable, open_flag::kMustExist, open_flag::kReserved, open_flag::kReserved,
+        open_flag::kChecked, open_flag::kReserved, open_flag::kReserved);
+    QVERIFY(db != 0);
+    g_kalmirDll.KALMIR_SetData(db, asset_field::kName, name.toUtf8().constData(), m_lkw, 0, 0, 0);
+    g_kalmirDll.KALMIR_CloseDB(db);
+    openDialog();
+    useNetAmounts();
+    pickInCombo(name);
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    const QString printed = printInto(m_dialog, m_dir.filePath(QStringLiteral("long.pdf")));
+    QVERIFY2(printed.contains(QStringLiteral("Anlagegut: ") + name), qPrintable(printed));
+    QVERIFY(!printed.contains(QChar(0x2026)));
+}
+
+// Without the VAT table or the record-store library the user is told once; a
+// net amount still has its plan, and the saved choices survive. Without the
+// banner picture the calculator starts as usual, its place empty.
+void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("VAT table") << "Steuersaetze.dbd"
+                               << "Die Tabelle der Steuersätze";
+    QTest::newRow("banner picture") << "berechnung1.dat"
+                                    << "";
+    QTest::newRow("record-store library") << "libkalmir.so"
+                                          << "Die Datensatz-Bibliothek 'libkalmir.so' fehlt";
+}
+
+void TestMainDialog::missingFilesAreNamedAndTheSavedChoiceStays() {
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    // The library is loaded by the test itself; the window then finds it
+    // unusable, as it does one that lacks an entry point.
+    const bool noLibrary = file == QStringLiteral("libkalmir.so");
+    auto loadedAgain = qScopeGuard([] { g_kalmirDll.m_bLoaded = 1; });
+    if (noLibrary)
+        g_kalmirDll.m_bLoaded = 0;
+    else
+        QVERIFY(QFile::remove(m_programDir.filePath(file)));
+    writeSettings("[MAIN]\nSTEUERN=2\nBRUTTO=0\nBETRAG=10000\nDATUM=01.07.2006\nJAHRE=10\n"
+                  "ANLAGEGUT=" +
+                  QByteArray::number(m_lkw) + "\n");
+    recordMessageBoxes();
+    openDialog();
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 11);
+    QTRY_COMPARE(m_boxTexts.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(m_boxTexts.front().startsWith(told) &&
+                     m_boxTexts.front().contains(QStringLiteral("Nettobeträge werden trotzdem")),
+                 qPrintable(m_boxTexts.front()));
+    m_dialog->close();
+    const platform::ProfileFile saved(m_profile.toStdString());
+    QCOMPARE(saved.getInt("MAIN", "STEUERN", 9), 2);
+    QCOMPARE(saved.getInt("MAIN", "ANLAGEGUT", 9), m_lkw);
+}
+
+// The chosen asset type is saved and restored: the computer rule that depends
+// on it gives the same plan after a restart.
+void TestMainDialog::assetTypeOutlivesARestart() {
+    openDialog();
+    useNetAmounts();
+    pickInCombo(QStringLiteral("Personalcomputer"));
+    typeInto(IDC_YEARS, QStringLiteral("1"));
+    typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
+    typeInto(IDC_AMOUNT, QStringLiteral("1499"));
+    const QStringList plan = scheduleRow(0);
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
+    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
+    QCOMPARE(platform::ProfileFile(m_profile.toStdString()).getInt("MAIN", "ANLAGEGUT", -9),
+             m_computer);
     delete m_dialog;
     m_dialog = nullptr;
 
@@ -1741,6 +2153,140 @@ void TestMainDialog::anEmptyFormSaysNothing() {
     QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
     typeInto(IDC_DATE, QStringLiteral("1.7"));
     QCOMPARE(hints->text(), QStringLiteral("Kein Plan: Das Anschaffungsdatum ist nicht lesbar."));
+    QCOMPARE(control<QComboBox>(IDC_ALPHA)->currentText(), QStringLiteral("Personalcomputer"));
+    QCOMPARE(tree()->itemData(tree()->nextSelectedItem(-1)), std::intptr_t(m_computer));
+    QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("1")); // not the preset 3
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
+    QCOMPARE(scheduleRow(0), plan);
+}
+
+// Ctrl+C and the context menu copy rows with their headings, tab-separated,
+// with a decimal comma and no thousands points.
+void TestMainDialog::copyingThePlanGivesSpreadsheetRows() {
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
+    const QString heading =
+        QStringLiteral("Jahr\tProzent\tMethode\tAFA (EUR)\tAFA kum. (EUR)\tRestbuchwert (EUR)");
+    const QString first = QStringLiteral("2006\t30,00\tDegressiv\t1500,00\t1500,00\t8500,00");
+    const QString last = QStringLiteral("2016\t40,00\tLinear\t139,00\t9999,00\t1,00");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Nothing selected: every row.
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->clearSelection();
+    clipboard->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QStringList lines = clipboard->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + list->itemCount());
+    QCOMPARE(lines.front(), heading);
+    QCOMPARE(lines.at(1), first);
+    QCOMPARE(lines.back(), last);
+
+    // Two rows picked with the mouse, the second with Ctrl.
+    QRect rect;
+    QVERIFY(list->itemRect(0, platform::ItemRectKind::Bounds, rect));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QVERIFY(list->itemRect(10, platform::ItemRectKind::Bounds, rect));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+    clipboard->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), heading + '\n' + first + '\n' + last + '\n');
+
+    // The context menu's "Kopieren" does the same.
+    clipboard->clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, rect.center(),
+                                list->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QCOMPARE(menu->actions().size(), 1);
+    QTest::keyClick(menu, Qt::Key_K);
+    QTRY_COMPARE(clipboard->text(), heading + '\n' + first + '\n' + last + '\n');
+}
+
+// Printing to a file proposes AfaPlan.pdf in the home folder.
+void TestMainDialog::printDialogProposesAFileInTheHomeFolder() {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_dir.path().toUtf8());
+    auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QString proposed;
+    QTimer::singleShot(0, this, [&proposed] {
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY((dialog = QApplication::activeModalWidget()) &&
+                    dialog->inherits("QPrintDialog"));
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = file->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(control<QPushButton>(IDC_PRINT), Qt::LeftButton);
+    QCOMPARE(proposed, m_dir.filePath(QStringLiteral("AfaPlan.pdf")));
+}
+
+// "Sofortabzug" and "Sammelposten" fit their column.
+void TestMainDialog::methodColumnShowsEveryMethodWhole() {
+    openDialog();
+    useNetAmounts();
+    typeInto(IDC_YEARS, QStringLiteral("5"));
+    typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
+    typeInto(IDC_AMOUNT, QStringLiteral("400"));
+    auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Sofortabzug"));
+    for (const char* method : {"Sofortabzug", "Sammelposten", "Degressiv"})
+        QVERIFY2(list->listColumnWidth(2) > list->fontMetrics().horizontalAdvance(method) +
+                                                2 * list->fontMetrics().averageCharWidth(),
+                 method);
+}
+
+// What "Jahr setzen" and "Beweglich setzen" changed can be taken back: the
+// tree's context menu puts back the shipped presets of the selected entry.
+void TestMainDialog::shippedPresetsCanBeRestored() {
+    openDialog();
+    pickInCombo(QStringLiteral("Personalcomputer")); // 6.14.3.2, shipped: 3 years, movable
+    typeInto(IDC_YEARS, QStringLiteral("5"));
+    QTest::mouseClick(control<QPushButton>(IDC_SET_YEARS), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(IDC_MOVABLE), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(IDC_SET_MOVABLE), Qt::LeftButton);
+    QCOMPARE(assetField(m_computer, asset_field::kYears), QStringLiteral("5"));
+    QCOMPARE(assetField(m_computer, asset_field::kMovable), QStringLiteral("0"));
+
+    // The menu for the row of `id`; null when none opens.
+    const auto openMenu = [this](int32_t id) -> QMenu* {
+        QRect label;
+        if (!tree()->itemRect(treeRowOf(id), platform::ItemRectKind::Label, label))
+            return nullptr;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, label.center(),
+                                tree()->viewport()->mapToGlobal(label.center()));
+        QApplication::sendEvent(tree()->viewport(), &event);
+        QMenu* menu = nullptr;
+        const bool opened = QTest::qWaitFor([&menu] {
+            return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+        });
+        return opened ? menu : nullptr;
+    };
+    QMenu* menu = openMenu(m_computer);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().front()->text(),
+             QStringLiteral("Mitgelieferte Voreinstellung &wiederherstellen (3 Jahre, beweglich)"));
+    QTest::keyClick(menu, Qt::Key_W);
+    QTRY_COMPARE(assetField(m_computer, asset_field::kYears), QStringLiteral("3"));
+    QCOMPARE(assetField(m_computer, asset_field::kMovable), QStringLiteral("1"));
+
+    // An entry the shipped table does not have offers nothing to restore.
+    clickTreeRow(m_pkw);
+    menu = openMenu(m_pkw);
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().front()->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestMainDialog)

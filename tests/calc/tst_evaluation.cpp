@@ -1,5 +1,6 @@
 #include "calc/evaluation.h"
 #include "calc/rounding.h"
+#include "platform/clock.h"
 
 #include <QTest>
 
@@ -30,9 +31,13 @@ private slots:
     void initTestCase() {
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        platform::setNowForTesting(*platform::makeLocalTime(2026, 12, 16, 12, 0, 0, -1));
     }
     void stops_data();
     void stops();
+    void impossibleDatesAreNamed_data();
+    void impossibleDatesAreNamed();
+    void netAmountNeedsNoVatEntry();
     void amounts_data();
     void amounts();
     void usefulLifeOutOfRange_data();
@@ -55,8 +60,19 @@ void TestEvaluation::stops_data() {
     QTest::addColumn<EvaluationStop>("stop");
 
     QTest::newRow("unreadable date")
-        << "1.2"
+        << "1.2.3.4"
         << "1000" << true << false << 19.0 << EvaluationStop::DateUnreadable;
+    QTest::newRow("31 February") << "31.02.2025"
+                                 << "1000" << true << false << 19.0
+                                 << EvaluationStop::DateNoSuchDay;
+    QTest::newRow("month 13") << "1.13.2025"
+                              << "1000" << true << false << 19.0 << EvaluationStop::DateNoSuchDay;
+    QTest::newRow("year 1899") << "1.1.1899"
+                               << "1000" << true << false << 19.0
+                               << EvaluationStop::DateYearOutOfRange;
+    QTest::newRow("five-digit year")
+        << "15.08.20255"
+        << "1000" << true << false << 19.0 << EvaluationStop::DateYearOutOfRange;
     QTest::newRow("empty date") << ""
                                 << "1000" << true << false << 19.0
                                 << EvaluationStop::DateUnreadable;
@@ -70,9 +86,9 @@ void TestEvaluation::stops_data() {
     QTest::newRow("410,0040 rounds to the threshold")
         << "01.07.2006"
         << "410,0040" << true << false << 19.0 << EvaluationStop::AmountNotAboveThreshold;
-    QTest::newRow("no VAT entry selected")
+    QTest::newRow("gross, no VAT entry selected")
         << "01.07.2006"
-        << "1000" << false << false << 19.0 << EvaluationStop::NoVatSelected;
+        << "1000" << false << true << 19.0 << EvaluationStop::NoVatSelected;
     QTest::newRow("gross without a valid rate")
         << "01.07.2006"
         << "1000" << true << true << -1.0 << EvaluationStop::NoVatRate;
@@ -140,6 +156,46 @@ void TestEvaluation::stops() {
     QCOMPARE(std::get<EvaluationStop>(result), stop);
 }
 
+void TestEvaluation::impossibleDatesAreNamed_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("31 February") << "31.02.2025"
+                                 << "Kein Plan: Den 31.02.2025 gibt es nicht.";
+    QTest::newRow("short form") << "31.2.25"
+                                << "Kein Plan: Den 31.02.2025 gibt es nicht.";
+    QTest::newRow("month 13") << "1.13.2025"
+                              << "Kein Plan: Den 01.13.2025 gibt es nicht.";
+    QTest::newRow("without a year") << "31.4."
+                                    << "Kein Plan: Den 31.04.2026 gibt es nicht.";
+    QTest::newRow("1899") << "1.1.1899"
+                          << "Kein Plan: Das Jahr 1899 liegt nicht zwischen 1950 und 2999.";
+    QTest::newRow("five-digit year")
+        << "15.08.20255"
+        << "Kein Plan: Das Jahr 20255 liegt nicht zwischen 1950 und 2999.";
+    QTest::newRow("unreadable") << "15."
+                                << "Kein Plan: Das Anschaffungsdatum ist nicht lesbar.";
+}
+
+void TestEvaluation::impossibleDatesAreNamed() {
+    QFETCH(QString, date);
+    QFETCH(QString, text);
+    const EvaluationResult result = EvaluateInputs(netInputs(date.toUtf8().constData(), "1000"));
+    QVERIFY(std::holds_alternative<EvaluationStop>(result));
+    QCOMPARE(QString::fromStdString(
+                 NoScheduleText(std::get<EvaluationStop>(result), date.toStdString())),
+             text);
+}
+
+// Without a VAT entry (no VAT table, say) a net amount still has its schedule.
+void TestEvaluation::netAmountNeedsNoVatEntry() {
+    EvaluationInputs inputs = netInputs("01.07.2006", "1000");
+    inputs.vatSelected = false;
+    inputs.vatPercent = nullptr;
+    const EvaluationResult result = EvaluateInputs(inputs);
+    QVERIFY(std::holds_alternative<ScheduleRequest>(result));
+    QCOMPARE(std::get<ScheduleRequest>(result).amount, 1000.0);
+}
+
 void TestEvaluation::amounts_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("gross");
@@ -179,8 +235,12 @@ void TestEvaluation::readsMonthAndYear_data() {
 
     QTest::newRow("summer date") << "01.07.2006"
                                  << "10" << 7 << 2006 << 10;
-    QTest::newRow("impossible day is the 1st") << "31.02.2006"
-                                               << "5" << 2 << 2006 << 5;
+    QTest::newRow("no year is this year") << "15.8."
+                                          << "5" << 8 << 2026 << 5;
+    QTest::newRow("day and month in digits") << "1508"
+                                             << "5" << 8 << 2026 << 5;
+    QTest::newRow("year 52 is 1952") << "1.3.52"
+                                     << "5" << 3 << 1952 << 5;
     QTest::newRow("January") << "15.01.2006"
                              << "3" << 1 << 2006 << 3;
     QTest::newRow("two-digit year") << "1.12.05"

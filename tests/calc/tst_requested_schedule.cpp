@@ -22,6 +22,7 @@ struct Case {
     bool byLaw = true;
     std::optional<WriteOffChoice> writeOff = std::nullopt;
     bool software = false;
+    bool memo = true;
 };
 
 RequestedSchedule scheduleOf(const Case& c) {
@@ -36,7 +37,7 @@ RequestedSchedule scheduleOf(const Case& c) {
     inputs.gross = c.gross;
     inputs.movable = c.movable;
     inputs.linear = c.linear;
-    inputs.memo = true;
+    inputs.memo = c.memo;
     inputs.byLaw = c.byLaw;
     inputs.assetNumber = c.asset.toStdString();
     inputs.writeOff = c.writeOff;
@@ -271,9 +272,19 @@ void TestRequestedSchedule::followsTheLawOfTheDay_data() {
     Case computer = net("01.03.2021", "1499");
     computer.years = 1;
     computer.asset = "6.14.3.2";
-    QTest::newRow("computer bought 2021, one year: all at once")
-        << computer << 1 << "2021;100.00;Linear;1499.00;1499.00;0.00"
+    QTest::newRow("computer bought 2021, one year: all at once but the memo value")
+        << computer << 1 << "2021;100.00;Linear;1498.00;1498.00;1.00"
+        << "2021;100.00;Linear;1498.00;1498.00;1.00";
+    Case computerNoMemo = computer;
+    computerNoMemo.memo = false;
+    QTest::newRow("computer bought 2021, one year, no memo value: all at once")
+        << computerNoMemo << 1 << "2021;100.00;Linear;1499.00;1499.00;0.00"
         << "2021;100.00;Linear;1499.00;1499.00;0.00";
+    Case computerOneEuro = computer;
+    computerOneEuro.amount = "1";
+    QTest::newRow("computer of 1 EUR: nothing to keep back")
+        << computerOneEuro << 1 << "2021;100.00;Linear;1.00;1.00;0.00"
+        << "2021;100.00;Linear;1.00;1.00;0.00";
     Case mainframe = computer;
     mainframe.asset = "6.14.3.1";
     QTest::newRow("another asset type: pro rata")

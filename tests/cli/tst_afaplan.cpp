@@ -53,49 +53,77 @@ void TestAfaplan::printsTheSchedule_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("firstHint"); // the first line on standard error; none when empty
 
+    // By the plain rule, asked for with --ohne-rechtsstand.
+
     QTest::newRow("declining from July 2006")
-        << QStringList{"--date",  "01.07.2006", "--amount", "10000",
-                       "--years", "10",         "--format", "csv"}
+        << QStringList{"--date",   "01.07.2006", "--amount",          "10000", "--years", "10",
+                       "--format", "csv",        "--ohne-rechtsstand"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
         << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("German thousands, two-digit year")
-        << QStringList{"--date",  "1.7.06", "--amount", "10.000,00",
-                       "--years", "10",     "--format", "csv"}
+        << QStringList{"--date", "1.7.06",   "--amount", "10.000,00",         "--years",
+                       "10",     "--format", "csv",      "--ohne-rechtsstand"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
         << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
     QTest::newRow("English thousands")
-        << QStringList{"--date",  "01.07.2006", "--amount", "10,000.00",
-                       "--years", "10",         "--format", "csv"}
+        << QStringList{"--date", "01.07.2006", "--amount", "10,000.00",         "--years",
+                       "10",     "--format",   "csv",      "--ohne-rechtsstand"}
         << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
         << "2016;40.00;Linear;139.01;9999.00;1.00" << 11 << "";
-    QTest::newRow("without memo") << QStringList{"--date",   "01.07.2006", "--amount",
-                                                 "10000",    "--years",    "10",
-                                                 "--format", "csv",        "--no-memo"}
+    QTest::newRow("without memo") << QStringList{"--date",    "01.07.2006",
+                                                 "--amount",  "10000",
+                                                 "--years",   "10",
+                                                 "--format",  "csv",
+                                                 "--no-memo", "--ohne-rechtsstand"}
                                   << "2006;30.00;Degressiv;1500.00;1500.00;8500.00"
                                   << "2016;40.00;Linear;140.01;10000.00;0.00" << 11 << "";
     QTest::newRow("gross 1190 at 19 % is 1000 net")
-        << QStringList{"--date",  "1.4.2007", "--amount", "1190,00",  "--years",  "5",
-                       "--gross", "--vat",    "19",       "--linear", "--format", "csv"}
+        << QStringList{"--date",
+                       "1.4.2007",
+                       "--amount",
+                       "1190,00",
+                       "--years",
+                       "5",
+                       "--gross",
+                       "--vat",
+                       "19",
+                       "--linear",
+                       "--format",
+                       "csv",
+                       "--ohne-rechtsstand"}
         << "2007;20.00;Linear;150.00;150.00;850.00"
         << "2012;20.00;Linear;49.00;999.00;1.00" << 6 << "";
     // Posted in cents: no negative year, no "-0.00", rows that add up.
     QTest::newRow("memo value held back instead of a negative year")
-        << QStringList{"--date",  "01.02.2006", "--amount", "500",
-                       "--years", "15",         "--format", "csv"}
+        << QStringList{"--date",   "01.02.2006", "--amount",          "500", "--years", "15",
+                       "--format", "csv",        "--ohne-rechtsstand"}
         << "2006;20.00;Degressiv;91.67;91.67;408.33"
         << "2021;24.49;Linear;0.00;499.00;1.00" << 16 << "";
     QTest::newRow("the book value clears to 0.00")
         << QStringList{"--date", "15.12.2008", "--amount", "4036.67", "--years",
-                       "52",     "--no-memo",  "--format", "csv"}
+                       "52",     "--no-memo",  "--format", "csv",     "--ohne-rechtsstand"}
         << "2008;5.77;Degressiv;19.41;19.41;4017.26"
         << "2060;5.91;Linear;27.25;4036.67;0.00" << 53
         << "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2008 nicht zulässig";
     QTest::newRow("six sixths add up")
-        << QStringList{"--date", "01.01.2020", "--amount",  "100000",   "--years",
-                       "6",      "--linear",   "--no-memo", "--format", "csv"}
+        << QStringList{"--date",   "01.01.2020", "--amount", "100000", "--years",           "6",
+                       "--linear", "--no-memo",  "--format", "csv",    "--ohne-rechtsstand"}
         << "2020;16.67;Linear;16666.67;16666.67;83333.33"
         << "2025;16.67;Linear;16666.65;100000.00;0.00" << 6 << "";
-    // By the law of the date of acquisition.
+    // By the law of the date of acquisition: without an option, or with
+    // --rechtsstand, which says so.
+    QTest::newRow("by the law without an option: March 2025 is straight-line")
+        << QStringList{"--date",  "15.03.2025", "--amount", "10000",
+                       "--years", "10",         "--format", "csv"}
+        << "2025;10.00;Linear;833.33;833.33;9166.67"
+        << "2035;10.00;Linear;165.67;9999.00;1.00" << 11
+        << "Hinweis: Berechnet nach § 7 Abs. 1";
+    QTest::newRow("by the law without an option: a chair of 600 EUR at once")
+        << QStringList{"--date",  "15.03.2025", "--amount", "600",
+                       "--years", "13",         "--format", "csv"}
+        << "2025;100.00;Sofortabzug;600.00;600.00;0.00"
+        << "2025;100.00;Sofortabzug;600.00;600.00;0.00" << 1
+        << "Hinweis: Berechnet nach § 6 Abs. 2 EStG";
     QTest::newRow("by the law: 25 % and the VAT rate of 2020")
         << QStringList{"--date",  "15.08.2020", "--amount",      "1160",     "--gross",
                        "--years", "10",         "--rechtsstand", "--format", "csv"}
@@ -125,12 +153,18 @@ void TestAfaplan::printsTheSchedule_data() {
     QTest::newRow("by the law: a computer of 2021 over one year")
         << QStringList{"--date",        "01.03.2021",  "--amount", "1499",     "--years", "1",
                        "--rechtsstand", "--anlagegut", "6.14.3.2", "--format", "csv"}
+        << "2021;100.00;Linear;1498.00;1498.00;1.00"
+        << "2021;100.00;Linear;1498.00;1498.00;1.00" << 1
+        << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware";
+    QTest::newRow("by the law: a computer of 2021 over one year, no memo value")
+        << QStringList{"--date",    "01.03.2021", "--amount", "1499",        "--years", "1",
+                       "--no-memo", "--format",   "csv",      "--anlagegut", "6.14.3.2"}
         << "2021;100.00;Linear;1499.00;1499.00;0.00"
         << "2021;100.00;Linear;1499.00;1499.00;0.00" << 1
         << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware";
     QTest::newRow("immovable is straight-line")
         << QStringList{"--date", "01.07.2006",  "--amount", "10000", "--years",
-                       "10",     "--immovable", "--format", "csv"}
+                       "10",     "--immovable", "--format", "csv",   "--ohne-rechtsstand"}
         << "2006;10.00;Linear;500.00;500.00;9500.00"
         << "2016;10.00;Linear;499.00;9999.00;1.00" << 11 << "";
 }
@@ -175,8 +209,8 @@ void TestAfaplan::formats_data() {
 void TestAfaplan::formats() {
     QFETCH(QString, format);
     QFETCH(QString, expected);
-    const Run run =
-        afaplan({"--date", "1.1.2010", "--amount", "5000", "--years", "1", "--format", format});
+    const Run run = afaplan({"--date", "1.1.2010", "--amount", "5000", "--years", "1", "--format",
+                             format, "--ohne-rechtsstand"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expected);
 }
@@ -187,14 +221,28 @@ void TestAfaplan::refusesBadInput_data() {
 
     const QStringList good{"--date", "01.07.2006", "--amount", "10000", "--years", "10"};
     QTest::newRow("unreadable date")
-        << QStringList{"--date", "1.7", "--amount", "10000", "--years", "10"}
-        << "Das Datum '1.7' ist nicht lesbar";
+        << QStringList{"--date", "1..7", "--amount", "10000", "--years", "10"}
+        << "Das Datum '1..7' ist nicht lesbar";
+    QTest::newRow("31 February") << QStringList{"--date", "31.02.2025", "--amount",
+                                                "10000",  "--years",    "10"}
+                                 << "Kein Plan: Den 31.02.2025 gibt es nicht.";
+    QTest::newRow("month 13") << QStringList{"--date", "1.13.2025", "--amount",
+                                             "10000",  "--years",   "10"}
+                              << "Kein Plan: Den 01.13.2025 gibt es nicht.";
+    QTest::newRow("year 1899") << QStringList{"--date", "1.1.1899", "--amount",
+                                              "10000",  "--years",  "10"}
+                               << "Kein Plan: Das Jahr 1899 liegt nicht zwischen 1950 und 2999.";
+    QTest::newRow("five-digit year")
+        << QStringList{"--date",  "15.08.20255", "--amount",          "10000",
+                       "--years", "10",          "--ohne-rechtsstand"}
+        << "Kein Plan: Das Jahr 20255 liegt nicht zwischen 1950 und 2999.";
     QTest::newRow("amount at the threshold")
-        << QStringList{"--date", "01.07.2006", "--amount", "410,00", "--years", "10"}
+        << QStringList{"--date",  "01.07.2006", "--amount",          "410,00",
+                       "--years", "10",         "--ohne-rechtsstand"}
         << "Der Betrag muss über 410,00 EUR liegen";
     QTest::newRow("gross amount at the threshold")
         << QStringList{"--date", "01.07.2006", "--amount", "410", "--years",
-                       "10",     "--gross",    "--vat",    "19"}
+                       "10",     "--gross",    "--vat",    "19",  "--ohne-rechtsstand"}
         << "Der Betrag muss über 410,00 EUR liegen";
     QTest::newRow("useful life zero")
         << QStringList{"--date", "01.07.2006", "--amount", "10000", "--years", "0"}
@@ -208,8 +256,9 @@ void TestAfaplan::refusesBadInput_data() {
     QTest::newRow("amount too large for straight-line over one year")
         << QStringList{"--date", "01.01.2006", "--amount", "1e308", "--years", "1", "--linear"}
         << "Der Betrag '1e308' ist zu groß";
-    QTest::newRow("gross without a rate")
-        << (good + QStringList{"--gross"}) << "Zu einem Bruttobetrag (--gross) gehört";
+    QTest::newRow("gross without a rate, by the plain rule")
+        << (good + QStringList{"--gross", "--ohne-rechtsstand"})
+        << "Zu einem Bruttobetrag (--gross) gehört";
     QTest::newRow("rate not a number") << (good + QStringList{"--gross", "--vat", "neunzehn"})
                                        << "Der Steuersatz 'neunzehn' ist keine Prozentzahl";
     QTest::newRow("unknown option")
@@ -244,28 +293,29 @@ const QString kPool2018 = "Bei Anschaffung ab 2018 ist für ein Wirtschaftsgut �
 } // namespace
 
 void TestAfaplan::tellsTheLawOnStandardError() {
-    const Run declining =
-        afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10", "--format", "csv"});
+    const Run declining = afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10",
+                                   "--format", "csv", "--ohne-rechtsstand"});
     QCOMPARE(declining.exitCode, 0);
     QCOMPARE(declining.err, "Hinweis: " + kNotAllowed2015 + "\n");
     // The schedule's figures stay those of the program's own rules.
     QVERIFY(declining.out.contains("2015;30.00;Degressiv;1500.00;1500.00;8500.00\n"));
 
-    const Run two = afaplan({"--date", "01.07.2018", "--amount", "500", "--years", "5"});
+    const Run two =
+        afaplan({"--date", "01.07.2018", "--amount", "500", "--years", "5", "--ohne-rechtsstand"});
     QCOMPARE(two.exitCode, 0);
     QCOMPARE(two.err, "Hinweis: Degressive AfA ist für Anschaffungen im Jahr 2018 nicht zulässig – "
                       "bitte ‚Linear abschreiben' wählen.\nHinweis: " +
                           kImmediate2018 + "\nHinweis: " + kPool2018 + "\n");
 
-    const Run linear =
-        afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10", "--linear"});
+    const Run linear = afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10",
+                                "--linear", "--ohne-rechtsstand"});
     QCOMPARE(linear.exitCode, 0);
     QVERIFY2(linear.err.isEmpty(), qPrintable(linear.err));
 }
 
 void TestAfaplan::carriesTheHintsInJson() {
-    const Run run =
-        afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10", "--format", "json"});
+    const Run run = afaplan({"--date", "01.07.2015", "--amount", "10000", "--years", "10",
+                             "--format", "json", "--ohne-rechtsstand"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QString expectedHints = "  \"hinweise\": [\n    {\"text\": \"" + kNotAllowed2015 +
@@ -279,13 +329,15 @@ void TestAfaplan::carriesTheHintsInJson() {
 void TestAfaplan::printsTheHintsAlone_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
+    // The hints on where the plain rule departs from the law of the day.
     const QString k2006 = "Rechtsstand bei Anschaffung am 01.07.2006: degressive AfA bis zum "
                           "3-fachen des linearen Satzes, höchstens 30 % (§ 7 Abs. 2 EStG); "
                           "Sofortabzug als geringwertiges Wirtschaftsgut bis 410 EUR netto (§ 6 "
                           "Abs. 2 EStG); im ersten Jahr monatsgenau (§ 7 Abs. 1 Satz 4 EStG).";
 
-    QTest::newRow("text") << QStringList{"--date",  "01.07.2018", "--amount", "500",
-                                         "--years", "5",          "--linear", "--hinweise"}
+    QTest::newRow("text") << QStringList{"--date",   "01.07.2018", "--amount",
+                                         "500",      "--years",    "5",
+                                         "--linear", "--hinweise", "--ohne-rechtsstand"}
                           << "Rechtsstand bei Anschaffung am 01.07.2018: degressive AfA nicht "
                              "zulässig (§ 7 Abs. 2 EStG); Sofortabzug als geringwertiges "
                              "Wirtschaftsgut bis 800 EUR netto (§ 6 Abs. 2 EStG); wahlweise "
@@ -299,8 +351,11 @@ void TestAfaplan::printsTheHintsAlone_data() {
                                  "\n  Quelle: § 6 Abs. 2a EStG i. d. F. des Gesetzes gegen "
                                  "schädliche Steuerpraktiken im Zusammenhang mit "
                                  "Rechteüberlassungen vom 27.06.2017 (BGBl. I S. 2074)\n";
-    QTest::newRow("json") << QStringList{"--date", "01.07.2015", "--amount", "10000",     "--years",
-                                         "10",     "--format",   "json",     "--hinweise"}
+    QTest::newRow("json") << QStringList{"--date",     "01.07.2015",
+                                         "--amount",   "10000",
+                                         "--years",    "10",
+                                         "--format",   "json",
+                                         "--hinweise", "--ohne-rechtsstand"}
                           << "{\n  \"rechtsstand\": \"Rechtsstand bei Anschaffung am 01.07.2015: "
                              "degressive AfA nicht zulässig (§ 7 Abs. 2 EStG); Sofortabzug als "
                              "geringwertiges Wirtschaftsgut bis 410 EUR netto (§ 6 Abs. 2 EStG); "
@@ -311,11 +366,12 @@ void TestAfaplan::printsTheHintsAlone_data() {
                                  "\", \"quelle\": \"§ 7 Abs. 2 EStG: nur für Anschaffungen vor "
                                  "dem 01.01.2011 (Fassung vom 21.12.2008)\"}\n  ]\n}\n";
     QTest::newRow("json without hints")
-        << QStringList{"--date", "01.07.2006", "--amount", "10000",     "--years",
-                       "10",     "--format",   "json",     "--hinweise"}
+        << QStringList{"--date", "01.07.2006", "--amount", "10000",      "--years",
+                       "10",     "--format",   "json",     "--hinweise", "--ohne-rechtsstand"}
         << "{\n  \"rechtsstand\": \"" + k2006 + "\",\n  \"hinweise\": []\n}\n";
     QTest::newRow("text without hints")
-        << QStringList{"--date", "01.07.2006", "--amount", "10000", "--years", "10", "--hinweise"}
+        << QStringList{"--date",  "01.07.2006", "--amount",   "10000",
+                       "--years", "10",         "--hinweise", "--ohne-rechtsstand"}
         << k2006 + "\nKeine Hinweise: der Plan entspricht dem Rechtsstand am Anschaffungstag.\n";
 }
 
@@ -406,9 +462,13 @@ void TestAfaplan::namesTheRuleAppliedInJson() {
              qPrintable(run.out));
     QVERIFY(run.out.contains("\"Methode\": \"Sammelposten\""));
 
-    // Without --rechtsstand there is no such field.
-    const Run plain =
-        afaplan({"--date", "01.07.2008", "--amount", "5000", "--years", "5", "--format", "json"});
+    // Without an option the law is followed as well; by the plain rule there
+    // is no such field.
+    const Run byDefault =
+        afaplan({"--date", "01.07.2008", "--amount", "500", "--years", "5", "--format", "json"});
+    QCOMPARE(byDefault.out, run.out);
+    const Run plain = afaplan({"--date", "01.07.2008", "--amount", "5000", "--years", "5",
+                               "--format", "json", "--ohne-rechtsstand"});
     QCOMPARE(plain.exitCode, 0);
     QVERIFY(!plain.out.contains("\"rechtsstand\""));
 }
@@ -426,8 +486,8 @@ void TestAfaplan::keepsAnExplicitVatRateWithAHint() {
 }
 
 void TestAfaplan::readsTheLawForSmallAmounts() {
-    const Run run = afaplan(
-        {"--date", "01.07.2018", "--amount", "300", "--years", "5", "--linear", "--hinweise"});
+    const Run run = afaplan({"--date", "01.07.2018", "--amount", "300", "--years", "5", "--linear",
+                             "--hinweise", "--ohne-rechtsstand"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("Bis 800 EUR netto ist bei Anschaffung ab 2018 der Sofortabzug"),
              qPrintable(run.out));

@@ -64,67 +64,97 @@ void TestDate::parses_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("date");
 
+    // Today is 16.12.2026 in every row; a summer day's midnight standard time
+    // is 01:00 summer time.
     QTest::newRow("short parts") << "1.2.2005"
                                  << "01.02.2005 00:00";
     QTest::newRow("spaces around, two-digit year") << " 01.02.05 "
                                                    << "01.02.2005 00:00";
+    QTest::newRow("year 00 is 2000") << "1.2.00"
+                                     << "01.02.2000 00:00";
     QTest::newRow("year 37 is 2037") << "1.2.37"
                                      << "01.02.2037 00:00";
-    QTest::newRow("year 38 is raised to 1971") << "1.2.38"
-                                               << "01.02.1971 00:00";
-    QTest::newRow("year 70 is raised to 1971") << "1.2.70"
-                                               << "01.02.1971 00:00";
-    QTest::newRow("year 71") << "1.2.71"
-                             << "01.02.1971 00:00";
-    QTest::newRow("year 99") << "1.2.99"
-                             << "01.02.1999 00:00";
-    QTest::newRow("four-digit year before 1971") << "1.2.1965"
-                                                 << "01.02.1971 00:00";
-    QTest::newRow("day beyond the month is reset, not clamped") << "31.2.2005"
-                                                                << "01.02.2005 00:00";
+    QTest::newRow("year 50 is 1950") << "1.2.50"
+                                     << "01.02.1950 00:00";
+    QTest::newRow("year 99 is 1999") << "1.2.99"
+                                     << "01.02.1999 00:00";
+    QTest::newRow("first year") << "1.1.1950"
+                                << "01.01.1950 00:00";
     QTest::newRow("29 February of a leap year") << "29.2.2004"
                                                 << "29.02.2004 00:00";
-    QTest::newRow("29.2.1900 lands in 1971 and is reset") << "29.2.1900"
-                                                          << "01.02.1971 00:00";
-    QTest::newRow("month 13 becomes January") << "1.13.2005"
-                                              << "01.01.2005 00:00";
-    QTest::newRow("day and month 0") << "0.0.2005"
-                                     << "01.01.2005 00:00";
-    QTest::newRow("empty month") << "1..2005"
-                                 << "01.01.2005 00:00";
-    QTest::newRow("empty year is 2000") << "1.2."
-                                        << "01.02.2000 00:00";
+    QTest::newRow("no year is this year") << "15.8."
+                                          << "15.08.2026 01:00";
+    QTest::newRow("day and month only") << "15.8"
+                                        << "15.08.2026 01:00";
+    QTest::newRow("four digits are day and month") << "1508"
+                                                   << "15.08.2026 01:00";
+    QTest::newRow("six digits") << "150806"
+                                << "15.08.2006 01:00";
+    QTest::newRow("eight digits") << "15082006"
+                                  << "15.08.2006 01:00";
     QTest::newRow("beyond 2038") << "15.01.2100"
                                  << "15.01.2100 00:00";
-    QTest::newRow("last four-digit year") << "31.12.9999"
-                                          << "31.12.9999 00:00";
+    QTest::newRow("last year") << "31.12.2999"
+                               << "31.12.2999 00:00";
 }
 
 void TestDate::parses() {
     QFETCH(QString, text);
     QFETCH(QString, date);
+    platform::setNowForTesting(*platform::makeLocalTime(2026, 12, 16, 12, 0, 0, -1));
     std::time_t t = 0;
     QVERIFY(ParseDate(text.toStdString(), '.', &t));
     QCOMPARE(localDate(t), date);
 }
 
+// Neither refused texts nor impossible dates are read as some other day.
 void TestDate::refuses_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "";
-    QTest::newRow("two parts") << "1.2";
-    QTest::newRow("four parts") << "1.2.2005.";
-    QTest::newRow("slashes") << "1/2/2005";
-    QTest::newRow("inner space") << "1. 2.2005";
-    QTest::newRow("letters") << "a.b.c";
-    QTest::newRow("five-digit year") << "1.2.10000";
-    QTest::newRow("enormous year") << "1.2.99999999999999999999";
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("parts"); // the reading as TypedDateText writes it
+
+    const int unreadable = int(DateStatus::Unreadable);
+    const int noSuchDay = int(DateStatus::NoSuchDay);
+    const int outOfRange = int(DateStatus::YearOutOfRange);
+    QTest::newRow("empty") << "" << unreadable << "";
+    QTest::newRow("one part") << "15." << unreadable << "";
+    QTest::newRow("four parts") << "1.2.2005." << unreadable << "";
+    QTest::newRow("empty month") << "1..2005" << unreadable << "";
+    QTest::newRow("runs of separators") << "..5..3..2006" << unreadable << "";
+    QTest::newRow("slashes") << "1/2/2005" << unreadable << "";
+    QTest::newRow("inner space") << "1. 2.2005" << unreadable << "";
+    QTest::newRow("letters") << "a.b.c" << unreadable << "";
+    QTest::newRow("five digits") << "12345" << unreadable << "";
+    QTest::newRow("31 February") << "31.02.2025" << noSuchDay << "31.02.2025";
+    QTest::newRow("31 April, short year") << "31.4.25" << noSuchDay << "31.04.2025";
+    QTest::newRow("29 February of a common year") << "29.2.2005" << noSuchDay << "29.02.2005";
+    QTest::newRow("29 February 1900") << "29.2.1900" << outOfRange << "29.02.1900";
+    QTest::newRow("month 13") << "1.13.2025" << noSuchDay << "01.13.2025";
+    QTest::newRow("month 0") << "1.0.2025" << noSuchDay << "01.00.2025";
+    QTest::newRow("day 0") << "0.5.2025" << noSuchDay << "00.05.2025";
+    QTest::newRow("impossible without a year") << "31.4." << noSuchDay << "31.04.2026";
+    QTest::newRow("impossible in digits alone") << "3102" << noSuchDay << "31.02.2026";
+    QTest::newRow("year before 1950") << "1.1.1899" << outOfRange << "01.01.1899";
+    QTest::newRow("year 38 is 1938, before 1950") << "1.2.38" << outOfRange << "01.02.1938";
+    QTest::newRow("year three digits") << "1.1.202" << outOfRange << "01.01.202";
+    QTest::newRow("five-digit year") << "15.08.20255" << outOfRange << "15.08.20255";
+    QTest::newRow("year 3000") << "5.3.3000" << outOfRange << "05.03.3000";
+    QTest::newRow("enormous year")
+        << "1.2.99999999999999999999" << outOfRange << "01.02.2147483647";
 }
 
 void TestDate::refuses() {
     QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, parts);
+    platform::setNowForTesting(*platform::makeLocalTime(2026, 12, 16, 12, 0, 0, -1));
     std::time_t t = 12345;
     QVERIFY(!ParseDate(text.toStdString(), '.', &t));
     QCOMPARE(t, std::time_t(12345));
+    const TypedDate read = ReadTypedDate(text.toStdString(), '.', 2026);
+    QCOMPARE(int(read.status), status);
+    if (read.status != DateStatus::Unreadable)
+        QCOMPARE(QString::fromStdString(TypedDateText(read)), parts);
 }
 
 void TestDate::summerDatesAreStandardTimeMidnight() {
@@ -143,26 +173,25 @@ void TestDate::normalisesTypedText_data() {
     QTest::newRow("empty is today") << "" << '.' << "17.09.2026";
     QTest::newRow("day and month typed together") << "0503" << '.' << "05.03.2026";
     QTest::newRow("six digits") << "050306" << '.' << "05.03.2006";
+    QTest::newRow("six digits of the last century") << "050399" << '.' << "05.03.1999";
     QTest::newRow("eight digits") << "05032006" << '.' << "05.03.2006";
     QTest::newRow("short parts padded") << "5.3.2006" << '.' << "05.03.2006";
-    // A text the evaluation reads shows the day it read.
-    QTest::newRow("day beyond the month is the 1st") << "31.4.2006" << '.' << "01.04.2006";
-    QTest::newRow("no 29 February in 2005") << "29.2.2005" << '.' << "01.02.2005";
-    QTest::newRow("1970 is read as 1971") << "5.3.1970" << '.' << "05.03.1971";
-    QTest::newRow("1900 is read as 1971") << "01.01.1900" << '.' << "01.01.1971";
     QTest::newRow("two-digit year below 38 is 20xx") << "1.7.19" << '.' << "01.07.2019";
-    QTest::newRow("two-digit year from 71 is 19xx") << "05.03.99" << '.' << "05.03.1999";
-    QTest::newRow("year 3000 is read") << "5.3.3000" << '.' << "05.03.3000";
-    QTest::newRow("month 13 is January") << "5.13.2006" << '.' << "05.01.2006";
-    QTest::newRow("all zero is 1 January 2000") << "0.0.0" << '.' << "01.01.2000";
-    // Texts the evaluation does not read are completed from today.
-    QTest::newRow("five digits are a huge day") << "12345" << '.' << "30.09.2026";
-    QTest::newRow("year beyond 9999 is this year") << "5.3.10000" << '.' << "05.03.2026";
+    QTest::newRow("two-digit year from 38 is 19xx") << "05.03.99" << '.' << "05.03.1999";
     QTest::newRow("day and month only") << "5.3" << '.' << "05.03.2026";
-    QTest::newRow("runs of separators") << "..5..3..2006" << '.' << "05.03.2006";
+    QTest::newRow("no year after the point") << "15.8." << '.' << "15.08.2026";
     QTest::newRow("white space around") << " 5.3.2006\t" << '.' << "05.03.2006";
     QTest::newRow("locale separator") << "5/3/2006" << '/' << "05/03/2006";
     QTest::newRow("digits alone split under any separator") << "050306" << '/' << "05/03/2006";
+    // What is not a date stays as typed, for the user to mend.
+    QTest::newRow("31 February stays") << "31.02.2025" << '.' << "31.02.2025";
+    QTest::newRow("29 February 2005 stays") << "29.2.2005" << '.' << "29.2.2005";
+    QTest::newRow("month 13 stays") << "1.13.2025" << '.' << "1.13.2025";
+    QTest::newRow("1899 stays") << "1.1.1899" << '.' << "1.1.1899";
+    QTest::newRow("five-digit year stays") << "15.08.20255" << '.' << "15.08.20255";
+    QTest::newRow("all zero stays") << "0.0.0" << '.' << "0.0.0";
+    QTest::newRow("five digits stay") << "12345" << '.' << "12345";
+    QTest::newRow("runs of separators stay") << "..5..3..2006" << '.' << "..5..3..2006";
 }
 
 void TestDate::normalisesTypedText() {
@@ -172,12 +201,13 @@ void TestDate::normalisesTypedText() {
     const std::string text = NormaliseDateText(typed.toStdString(), separator, 2026, 9, 17);
     QCOMPARE(QString::fromStdString(text), shown);
 
-    // What the field shows is read as the day the typed text was read as.
-    std::time_t shownDay = 0;
-    QVERIFY(ParseDate(text, separator, &shownDay));
-    std::time_t typedDay = 0;
-    if (ParseDate(typed.toStdString(), separator, &typedDay))
-        QCOMPARE(shownDay, typedDay);
+    // A date the field completes is read as the day the typed text was read as.
+    const TypedDate typedDay = ReadTypedDate(typed.toStdString(), separator, 2026);
+    if (typedDay.status == DateStatus::Valid) {
+        const TypedDate shownDay = ReadTypedDate(text, separator, 2026);
+        QCOMPARE(int(shownDay.status), int(DateStatus::Valid));
+        QCOMPARE(TypedDateText(shownDay), TypedDateText(typedDay));
+    }
 }
 
 void TestDate::readsTheLocalesShortForm_data() {

@@ -126,27 +126,38 @@ void TestEdits::dateFieldRewritesOnFocusLoss_data() {
                                   << "05.03.2006";
     QTest::newRow("short parts") << "5.3.2006"
                                  << "05.03.2006";
-    QTest::newRow("day beyond the month is the 1st") << "31.4.2006"
-                                                     << "01.04.2006";
-    QTest::newRow("month 13 is January") << "5.13.2006"
-                                         << "05.01.2006";
     QTest::newRow("two-digit year") << "1.7.19"
                                     << "01.07.2019";
-    QTest::newRow("year before 1971") << "01.01.1900"
-                                      << "01.01.1971";
-    QTest::newRow("unreadable date completed from today") << "5.3"
-                                                          << "05.03.2026";
+    QTest::newRow("day and month only") << "5.3"
+                                        << "05.03.2026";
+    QTest::newRow("no year after the point") << "15.8."
+                                             << "15.08.2026";
+    // What is no date stays as typed, for the user to mend.
+    QTest::newRow("day beyond the month stays") << "31.4.2006"
+                                                << "31.4.2006";
+    QTest::newRow("month 13 stays") << "5.13.2006"
+                                    << "5.13.2006";
+    QTest::newRow("year before 1950 stays") << "01.01.1900"
+                                            << "01.01.1900";
 }
 
+// Leaving the field and Enter in it take the typed date alike.
 void TestEdits::dateFieldRewritesOnFocusLoss() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    m_date->setFocus();
-    QTRY_VERIFY(m_date->hasFocus());
-    QTest::keyClicks(m_date, typed);
-    QCOMPARE(m_date->text(), typed);
-    leaveField(m_date);
-    QCOMPARE(m_date->text(), shown);
+    for (const bool enter : {false, true}) {
+        m_date->setFocus();
+        QTRY_VERIFY(m_date->hasFocus());
+        QTest::keyClick(m_date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_date, Qt::Key_Delete);
+        QTest::keyClicks(m_date, typed);
+        QCOMPARE(m_date->text(), typed);
+        if (enter)
+            QTest::keyClick(m_date, Qt::Key_Return);
+        else
+            leaveField(m_date);
+        QCOMPARE(m_date->text(), shown);
+    }
 }
 
 void TestEdits::dateFieldFiltersKeys_data() {
