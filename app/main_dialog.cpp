@@ -1,11 +1,13 @@
 #include "app/main_dialog.h"
 
 #include "app/banner_column.h"
+#include "app/control_labels.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
+#include "app/tab_order.h"
 #include "app/vat_lookup.h"
 #include "calc/evaluation.h"
 #include "calc/print_header.h"
@@ -142,6 +144,7 @@ void CRERIvodizozid::createControls() {
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
+    LabelMainDialogControls(this);
     OnCtlColor();
 }
 
@@ -198,6 +201,7 @@ bool CRERIvodizozid::OnInitDialog() {
 
     restoreSettings();
     setUpLinks();
+    SetMainDialogTabOrder(this);
     reportUnusableAssetTable();
 
     if (!bannerFileExists())
@@ -246,6 +250,7 @@ void CRERIvodizozid::createTreeList() {
         return;
     }
     m_treeList->setFocusPolicy(Qt::StrongFocus);
+    LabelAssetTree(m_treeList);
     m_treeList->setExtendedStyle(0);
     m_treeList->show();
     m_treeList->m_bShowDataField = true;

@@ -883,7 +883,7 @@ void TestMainDialog::lawModeBoxComputesByTheLaw() {
     useNetAmounts();
     auto* box = control<LawModeBox>(LawModeBox::kControlId);
     QVERIFY(box && box->isVisible());
-    QCOMPARE(box->text(), QStringLiteral("Nach Rechtsstand rechnen"));
+    QCOMPARE(box->text(), QStringLiteral("&Nach Rechtsstand rechnen")); // Alt+N
     QVERIFY(!box->isChecked());
     for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child != box && child->isVisible())
