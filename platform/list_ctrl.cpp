@@ -493,6 +493,10 @@ void ListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListCtrl::keyPressEvent(QKeyEvent* event) {
     InputStateBatch batch(*this);
+    if (onOwnKey(event)) {
+        event->accept();
+        return;
+    }
     const int code = listKeyDownCode(event);
     if (code)
         onKeyDown(code);

@@ -108,6 +108,11 @@ public:
 protected:
     // Notifications to a derived control.
     QString callbackText(int row, int column, int bufferSize) const override;
+    // A key the derived control handles itself, before the list's own
+    // handling; true when it did. Its state changes are told as a click's.
+    virtual bool onOwnKey(QKeyEvent* /*event*/) { return false; }
+    // The row's accessible description changed.
+    void accessibleDescriptionChanged(int row) { m_model->accessibleDescriptionChanged(row); }
     virtual void onItemChanged(const ListItemChange&) {}
     // The state changes of one click or key press, told once the input is handled:
     // one change per row whose state differs from before. The default tells each

@@ -170,6 +170,7 @@ void CTreeListCtrl::SetCollapsed(int32_t id, bool closed) {
     if (libraryLoaded())
         g_kalmirDll.KALMIR_SetCategoryInfo(m_hDB, id, nullptr, &expanded, nullptr, 0, 0, nullptr, 0,
                                            m_hView);
+    accessibleDescriptionChanged(GetItemRow(id));
 }
 
 int32_t CTreeListCtrl::OnTreeBuildNode(int32_t parentId, int32_t id, int32_t level,

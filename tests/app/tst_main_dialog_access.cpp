@@ -30,38 +30,6 @@
 
 namespace {
 
-// The accessibility events sent while an object of this class lives.
-class AccessibleEventSpy {
-public:
-    struct Event {
-        QObject* object;
-        QAccessible::Event type;
-        int child;
-    };
-
-    AccessibleEventSpy() {
-        s_events.clear();
-        QAccessible::setActive(true);
-        m_previous = QAccessible::installUpdateHandler(&AccessibleEventSpy::record);
-    }
-    ~AccessibleEventSpy() { QAccessible::installUpdateHandler(m_previous); }
-    AccessibleEventSpy(const AccessibleEventSpy&) = delete;
-    AccessibleEventSpy& operator=(const AccessibleEventSpy&) = delete;
-
-    void clear() { s_events.clear(); }
-    bool has(QObject* object, QAccessible::Event type) const {
-        return std::any_of(s_events.begin(), s_events.end(),
-                           [&](const Event& e) { return e.object == object && e.type == type; });
-    }
-
-private:
-    static void record(QAccessibleEvent* event) {
-        s_events.push_back({event->object(), event->type(), event->child()});
-    }
-    static inline std::vector<Event> s_events;
-    QAccessible::UpdateHandler m_previous = nullptr;
-};
-
 QString roleName(QAccessible::Role role) {
     switch (role) {
     case QAccessible::EditableText:
@@ -114,6 +82,9 @@ private slots:
     void altLetterTogglesItsCheckBox_data();
     void altLetterTogglesItsCheckBox();
     void everyAltLetterIsUsedOnce();
+    void treeKeysOpenAndCloseFolders_data();
+    void treeKeysOpenAndCloseFolders();
+    void treeRowsTellTheirLevelAndState();
 
 private:
     void openDialog();
@@ -124,6 +95,10 @@ private:
     // The control ids Tab (or Shift+Tab) visits from the focused control
     // until it comes back to it.
     QList<int> focusRound(Qt::KeyboardModifiers modifiers);
+    CTreeListCtrl* tree() { return control<CTreeListCtrl>(IDC_TREE_PLACEHOLDER); }
+    int treeRowOf(int32_t id);
+    void clickTreeRow(int32_t id);
+    int32_t currentTreeNode();
 
     int32_t m_buildings = 0, m_halls = 0, m_vehicles = 0, m_pkw = 0;
     QTemporaryDir m_dir;
@@ -399,6 +374,115 @@ void TestMainDialogAccess::everyAltLetterIsUsedOnce() {
     // The captions the user works with most have one.
     for (const QString caption : {"&Beenden", "&Datum:", "B&rutto", "Dru&cken..."})
         QVERIFY2(withLetters.contains(caption), qPrintable(caption));
+}
+
+int TestMainDialogAccess::treeRowOf(int32_t id) {
+    for (int row = 0; row < tree()->itemCount(); ++row)
+        if (tree()->itemData(row) == id)
+            return row;
+    return -1;
+}
+
+void TestMainDialogAccess::clickTreeRow(int32_t id) {
+    const int row = treeRowOf(id);
+    QVERIFY2(row >= 0, "row not shown");
+    QRect label;
+    QVERIFY(tree()->itemRect(row, platform::ItemRectKind::Label, label));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      QPoint(label.left() + 4, label.center().y()));
+    QTRY_VERIFY(tree()->hasFocus());
+}
+
+int32_t TestMainDialogAccess::currentTreeNode() {
+    const QModelIndex current = tree()->currentIndex();
+    return current.isValid() ? static_cast<int32_t>(tree()->itemData(current.row())) : -1;
+}
+
+void TestMainDialogAccess::treeKeysOpenAndCloseFolders_data() {
+    QTest::addColumn<QString>("start"); // the node the keys start on
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("openAfter"); // of the folder "1 Gebäude"
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("Right opens a closed folder")
+        << "folder" << false << int(Qt::Key_Right) << true << "folder";
+    QTest::newRow("Right on an open folder goes to its first entry")
+        << "folder" << true << int(Qt::Key_Right) << true << "entry";
+    QTest::newRow("Left closes an open folder")
+        << "folder" << true << int(Qt::Key_Left) << false << "folder";
+    QTest::newRow("Left on an entry goes to its folder")
+        << "entry" << true << int(Qt::Key_Left) << true << "folder";
+    QTest::newRow("Right on an entry does nothing")
+        << "entry" << true << int(Qt::Key_Right) << true << "entry";
+    QTest::newRow("main keyboard + opens")
+        << "folder" << false << int(Qt::Key_Plus) << true << "folder";
+    QTest::newRow("main keyboard - closes")
+        << "folder" << true << int(Qt::Key_Minus) << false << "folder";
+}
+
+// The arrows and the main keyboard's + and - open and close folders in the
+// one-column tree; screen readers keep the keypad's for themselves.
+void TestMainDialogAccess::treeKeysOpenAndCloseFolders() {
+    QFETCH(QString, start);
+    QFETCH(bool, startOpen);
+    QFETCH(int, key);
+    QFETCH(bool, openAfter);
+    QFETCH(QString, focusAfter);
+    const auto node = [this](const QString& name) {
+        return name == "folder" ? m_buildings : m_halls;
+    };
+    openDialog();
+    QVERIFY(tree()->isVisible());
+    QCOMPARE(tree()->columnCount(), 1);
+    QVERIFY(tree()->IsCollapsed(m_buildings));
+    if (startOpen) {
+        clickTreeRow(m_buildings);
+        QTest::keyClick(tree(), Qt::Key_Plus, Qt::KeypadModifier);
+        QVERIFY(!tree()->IsCollapsed(m_buildings));
+    }
+    clickTreeRow(node(start));
+    QCOMPARE(currentTreeNode(), node(start));
+    QTest::keyClick(tree(), Qt::Key(key));
+    QCOMPARE(!tree()->IsCollapsed(m_buildings), openAfter);
+    QCOMPARE(treeRowOf(m_halls) >= 0, openAfter);
+    QCOMPARE(currentTreeNode(), node(focusAfter));
+    // The selection follows the focus, and the alphabetical list follows it.
+    QCOMPARE(tree()->GetFirstSelectedRow(), treeRowOf(node(focusAfter)));
+    QCOMPARE(control<QComboBox>(IDC_ALPHA)->currentText(),
+             focusAfter == "entry" ? QStringLiteral("Hallen in Leichtbauweise") : QString());
+}
+
+// Each row of the tree says its level and whether its folder is open, and
+// opening a folder tells assistive technology that the row changed.
+void TestMainDialogAccess::treeRowsTellTheirLevelAndState() {
+    openDialog();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree());
+    QVERIFY(iface && iface->tableInterface());
+    const auto description = [&](int32_t id) {
+        QAccessibleInterface* cell = iface->tableInterface()->cellAt(treeRowOf(id), 0);
+        return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+    };
+    const auto name = [&](int32_t id) {
+        QAccessibleInterface* cell = iface->tableInterface()->cellAt(treeRowOf(id), 0);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("no cell");
+    };
+    QCOMPARE(name(m_buildings), QStringLiteral("1 Gebäude"));
+    QCOMPARE(description(m_buildings), QStringLiteral("Ebene 2, Ordner geschlossen"));
+    clickTreeRow(m_buildings);
+    // The offscreen platform has no accessibility bridge, so Qt sends no event
+    // there; the model's change of the row's description is what makes the
+    // view send one to a screen reader.
+    QSignalSpy changes(tree()->model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(tree(), Qt::Key_Right);
+    QCOMPARE(description(m_buildings), QStringLiteral("Ebene 2, Ordner geöffnet"));
+    QCOMPARE(name(m_halls), QStringLiteral("Hallen in Leichtbauweise"));
+    QCOMPARE(description(m_halls), QStringLiteral("Ebene 3"));
+    const bool told = std::any_of(changes.begin(), changes.end(), [&](const QList<QVariant>& c) {
+        return c.at(0).toModelIndex().row() == treeRowOf(m_buildings) &&
+               c.at(2).value<QList<int>>().contains(Qt::AccessibleDescriptionRole);
+    });
+    QVERIFY(told);
 }
 
 QTEST_MAIN(TestMainDialogAccess)
