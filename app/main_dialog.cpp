@@ -142,6 +142,7 @@ void CRERIvodizozid::createControls() {
     m_bannerColumn =
         new BannerColumn(this, control<CPicStatic>(this, IDC_BANNER), m_paths.programDir);
     m_scheduleView = ScheduleListView(m_lstSchedule);
+    m_lstSchedule->setCellNavigation(true);
     m_lawHints = new LawHintLine(this);
     m_chkByLaw = new LawModeBox(this);
     LabelMainDialogControls(this);

@@ -38,6 +38,10 @@ public:
     // One selected row at most (the default), or several with Ctrl and Shift.
     void setSingleSelection(bool single);
     void setColumnHeaderVisible(bool visible);
+    // Left and Right move the current cell within the row (the selection stays
+    // the whole row), so that each cell is read with its column's heading; on
+    // entering the list the current cell is shown.
+    void setCellNavigation(bool on) { m_cellNavigation = on; }
 
     // Columns. `alignment` is requested for the column's texts; the first column
     // stays left-aligned whatever is requested, as the platform's list does.
@@ -141,8 +145,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    bool moveCurrentCell(int step);
     friend class ListOwnerDrawDelegate;
 
     bool validRow(int row) const { return row >= 0 && row < itemCount(); }
@@ -187,6 +193,7 @@ private:
     QPoint m_lastPressPos;
     bool m_lastPressWasDouble = false;
     int m_inputDepth = 0;
+    bool m_cellNavigation = false;
     std::vector<PendingState> m_pendingStates;
 };
 

@@ -85,6 +85,8 @@ private slots:
     void treeKeysOpenAndCloseFolders_data();
     void treeKeysOpenAndCloseFolders();
     void treeRowsTellTheirLevelAndState();
+    void scheduleCellsAreReadWithTheirHeadings_data();
+    void scheduleCellsAreReadWithTheirHeadings();
 
 private:
     void openDialog();
@@ -99,6 +101,9 @@ private:
     int treeRowOf(int32_t id);
     void clickTreeRow(int32_t id);
     int32_t currentTreeNode();
+    void typeInto(int id, const QString& text);
+    // The first worked example: 10,000 EUR net over ten years from 01.07.2006.
+    void typeTheFirstExample();
 
     int32_t m_buildings = 0, m_halls = 0, m_vehicles = 0, m_pkw = 0;
     QTemporaryDir m_dir;
@@ -483,6 +488,85 @@ void TestMainDialogAccess::treeRowsTellTheirLevelAndState() {
                c.at(2).value<QList<int>>().contains(Qt::AccessibleDescriptionRole);
     });
     QVERIFY(told);
+}
+
+void TestMainDialogAccess::typeInto(int id, const QString& text) {
+    auto* edit = control<QLineEdit>(id);
+    QVERIFY(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void TestMainDialogAccess::typeTheFirstExample() {
+    auto* gross = control<QAbstractButton>(IDC_GROSS);
+    if (gross->isChecked())
+        QTest::mouseClick(gross, Qt::LeftButton);
+    QVERIFY(!gross->isChecked());
+    typeInto(IDC_YEARS, QStringLiteral("10"));
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 11);
+}
+
+void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectedRow"); // -1: none
+
+    // Degressive at 30 %: half a year's 1500.00 in 2006, then 2550.00.
+    QTest::newRow("entering shows the first cell") << QList<int>{} << 0 << "Jahr"
+                                                   << "2006" << -1;
+    QTest::newRow("Right goes to the next column") << QList<int>{Qt::Key_Right} << 0 << "Prozent"
+                                                   << "30.00" << -1;
+    QTest::newRow("Right stops at the last column")
+        << QList<int>(7, Qt::Key_Right) << 0 << "Restbuchwert (EUR)"
+        << "8500.00" << -1;
+    QTest::newRow("Left stops at the first column")
+        << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Left} << 0 << "Jahr"
+        << "2006" << -1;
+    QTest::newRow("Down keeps the column and selects the year")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down} << 1 << "AFA (EUR)"
+        << "2550.00" << 1;
+}
+
+// The plan is read cell by cell, each with its column's heading, while the
+// selection stays the whole year.
+void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(QString, heading);
+    QFETCH(QString, text);
+    QFETCH(int, selectedRow);
+    openDialog();
+    typeTheFirstExample();
+    auto* list = control<platform::ListCtrl>(IDC_SCHEDULE);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(list->hasFocus());
+    for (int key : keys)
+        QTest::keyClick(list, Qt::Key(key));
+    const QModelIndex current = list->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(current.row(), row);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(iface && iface->tableInterface());
+    QAccessibleInterface* cell = iface->tableInterface()->cellAt(current.row(), current.column());
+    QVERIFY(cell && cell->tableCellInterface());
+    QCOMPARE(cell->text(QAccessible::Name), text);
+    const auto headers = cell->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first()->text(QAccessible::Name), heading);
+    QVERIFY(cell->state().focused);
+    // Left and Right leave the selection alone; Up and Down select a whole year.
+    QList<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        selected << index.row();
+    QCOMPARE(selected, selectedRow < 0 ? QList<int>{} : QList<int>{selectedRow});
 }
 
 QTEST_MAIN(TestMainDialogAccess)
