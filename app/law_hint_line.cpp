@@ -3,6 +3,8 @@
 #include "platform/control_id.h"
 #include "platform/dialog_template.h"
 
+#include <algorithm>
+
 namespace {
 
 bool sameHints(const std::vector<LawHint>& a, const std::vector<LawHint>& b) {
@@ -20,6 +22,20 @@ QString toolTipOf(const std::vector<LawHint>& hints) {
             tip += QStringLiteral("\nQuelle: ") + QString::fromStdString(hint.source);
     }
     return tip;
+}
+
+// A widget's own description, kept the first time hints are added to it.
+const char* const kOwnDescription = "ownAccessibleDescription";
+
+void describeWith(QWidget* widget, const QString& hints) {
+    QVariant own = widget->property(kOwnDescription);
+    if (!own.isValid()) {
+        own = widget->accessibleDescription();
+        widget->setProperty(kOwnDescription, own);
+    }
+    const QString base = own.toString();
+    widget->setAccessibleDescription(
+        hints.isEmpty() || base.isEmpty() ? base + hints : base + QLatin1Char('\n') + hints);
 }
 
 } // namespace
@@ -55,6 +71,9 @@ LawHintLine::LawHintLine(QWidget* dialog) : QLabel(dialog) {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextFormat(Qt::PlainText);
+    // Read-only text the keyboard reaches (Tab); the focus is its caret.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, QColor(150, 30, 0));
     setPalette(colours);
@@ -67,5 +86,31 @@ void LawHintLine::showHints(std::vector<LawHint> hints) {
     m_hints = std::move(hints);
     setText(fittingText());
     setToolTip(toolTipOf(m_hints));
+    setAccessibleDescription(toolTip());
     setVisible(!m_hints.empty());
+    describeHints();
+}
+
+void LawHintLine::describeHintsOn(QWidget* widget) {
+    m_described.emplace_back(widget);
+    describeWith(widget, QString::fromStdString(JoinHintTexts(m_hints, "\n")));
+}
+
+// Qt offers no announcement: a screen reader speaks a changed description of
+// the focused control, so the hints go where the user is.
+void LawHintLine::describeHints() {
+    const QString hints = QString::fromStdString(JoinHintTexts(m_hints, "\n"));
+    for (const QPointer<QWidget>& widget : m_described)
+        if (widget)
+            describeWith(widget, hints);
+    QWidget* field = window()->focusWidget();
+    const bool ownOrDescribed = field == this || std::find(m_described.begin(), m_described.end(),
+                                                           field) != m_described.end();
+    if (m_editedField && m_editedField != field)
+        describeWith(m_editedField, QString()); // back to its own
+    m_editedField = nullptr;
+    if (field && !ownOrDescribed && field->window() == window()) {
+        describeWith(field, hints);
+        m_editedField = field;
+    }
 }

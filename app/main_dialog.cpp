@@ -144,6 +144,7 @@ void CRERIvodizozid::createControls() {
     m_scheduleView = ScheduleListView(m_lstSchedule);
     m_lstSchedule->setCellNavigation(true);
     m_lawHints = new LawHintLine(this);
+    m_lawHints->describeHintsOn(m_lstSchedule);
     m_chkByLaw = new LawModeBox(this);
     LabelMainDialogControls(this);
     OnCtlColor();

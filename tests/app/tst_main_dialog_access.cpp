@@ -85,6 +85,7 @@ private slots:
     void treeKeysOpenAndCloseFolders_data();
     void treeKeysOpenAndCloseFolders();
     void treeRowsTellTheirLevelAndState();
+    void hintsReachTheKeyboardAndTheEditedField();
     void scheduleCellsAreReadWithTheirHeadings_data();
     void scheduleCellsAreReadWithTheirHeadings();
 
@@ -212,8 +213,9 @@ void TestMainDialogAccess::controlsTellWhatTheyAre_data() {
                            << "Abschreibung in Jahren"
                            << "Abschreibung in Jahren:" << QString();
     // A table's interface states no relations: its label reaches it as its name.
+    // Without inputs the plan is empty, and its description says why.
     QTest::newRow("schedule") << int(IDC_SCHEDULE) << "tree"
-                              << "Abschreibungsplan" << QString() << QString();
+                              << "Abschreibungsplan" << QString() << "Kein Plan";
     QTest::newRow("asset tree") << int(IDC_TREE_PLACEHOLDER) << "tree"
                                 << "Anlagegüter" << QString() << "Ordner öffnen mit Pfeil rechts";
     QTest::newRow("gross") << int(IDC_GROSS) << "check box"
@@ -280,6 +282,7 @@ void TestMainDialogAccess::tabFollowsTheWork() {
                                  IDC_MEMO,
                                  LawModeBox::kControlId,
                                  IDC_PRINT,
+                                 LawHintLine::kControlId,
                                  IDC_SCHEDULE,
                                  IDC_SET_MOVABLE,
                                  IDC_SET_YEARS,
@@ -509,6 +512,52 @@ void TestMainDialogAccess::typeTheFirstExample() {
     typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
     typeInto(IDC_AMOUNT, QStringLiteral("10000"));
     QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 11);
+}
+
+// The hint line is read-only text in the Tab order with every hint and its
+// source as description, and the hints are also in the description of the
+// plan and of the field being edited, which a screen reader speaks on a change.
+void TestMainDialogAccess::hintsReachTheKeyboardAndTheEditedField() {
+    openDialog();
+    typeTheFirstExample();
+    auto* line = control<LawHintLine>(LawHintLine::kControlId);
+    QWidget* plan = control(IDC_SCHEDULE);
+    QWidget* date = control(IDC_DATE);
+    QWidget* amount = control(IDC_AMOUNT);
+    const QString ownDateDescription = date->accessibleDescription();
+    QVERIFY(!line->isVisible());
+    QCOMPARE(plan->accessibleDescription(), QString());
+
+    typeInto(IDC_DATE, QStringLiteral("01.07.2015"));
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->hints().size(), size_t(1));
+    const QString degressive = QString::fromStdString(line->hints().front().text);
+    QAccessibleInterface* lineIface = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(lineIface->role(), QAccessible::StaticText);
+    QVERIFY(lineIface->state().focusable);
+    QCOMPARE(lineIface->text(QAccessible::Name), degressive);
+    QVERIFY(lineIface->text(QAccessible::Description)
+                .startsWith(degressive + QStringLiteral("\nQuelle: § 7 Abs. 2 EStG")));
+    QCOMPARE(date->accessibleDescription(), ownDateDescription + "\n" + degressive);
+    QCOMPARE(plan->accessibleDescription(), degressive);
+
+    // A second hint, which the line may only count, is read in full where the
+    // user is; the date field keeps its own description again.
+    typeInto(IDC_AMOUNT, QStringLiteral("500"));
+    QCOMPARE(line->hints().size(), size_t(2));
+    const QString pool = QString::fromStdString(line->hints().back().text);
+    QCOMPARE(amount->accessibleDescription(), degressive + "\n" + pool);
+    QCOMPARE(plan->accessibleDescription(), degressive + "\n" + pool);
+    QVERIFY(lineIface->text(QAccessible::Description).contains(pool));
+    QCOMPARE(date->accessibleDescription(), ownDateDescription);
+
+    // No hints: no hints in the descriptions.
+    typeInto(IDC_DATE, QStringLiteral("01.07.2006"));
+    typeInto(IDC_AMOUNT, QStringLiteral("10000"));
+    QVERIFY(!line->isVisible());
+    QCOMPARE(amount->accessibleDescription(), QString());
+    QCOMPARE(plan->accessibleDescription(), QString());
+    QCOMPARE(date->accessibleDescription(), ownDateDescription);
 }
 
 void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings_data() {
