@@ -1,5 +1,7 @@
 #include "media/link_ctrl.h"
 
+#include "media/link_accessible.h"
+
 #include "platform/control_id.h"
 #include "platform/modifier_keys.h"
 #include "platform/open_web_address.h"
@@ -66,6 +68,7 @@ ZEVAZAvedOvur::ZEVAZAvedOvur(QWidget* pParent) : QWidget(pParent) {
     connect(&m_hoverTimer, &QTimer::timeout, this, &ZEVAZAvedOvur::OnMouseHover);
     platform::watchModifierKeys();
     SetupToolTip();
+    InstallLinkAccessibility();
 }
 
 void ZEVAZAvedOvur::SetupToolTip() {
@@ -314,6 +317,11 @@ void ZEVAZAvedOvur::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
     QWidget::changeEvent(event);
+}
+
+void ZEVAZAvedOvur::Open() {
+    m_ptMessage = QCursor::pos();
+    Launch();
 }
 
 void ZEVAZAvedOvur::Launch() {

@@ -83,6 +83,10 @@ public:
 
     // The address opening and dragging use: the URL, or the caption without one.
     QString target() const;
+    // The text of the link's tooltip.
+    const QString& toolTipText() const { return m_strToolText; }
+    // Opens the link as a click does (asking the parent first).
+    void Open();
 
     // Room for the caption with its edges and focus box.
     QSize sizeHint() const override;

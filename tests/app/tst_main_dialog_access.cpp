@@ -287,6 +287,7 @@ void TestMainDialogAccess::tabFollowsTheWork() {
                                  IDC_SET_MOVABLE,
                                  IDC_SET_YEARS,
                                  IDC_SUBCATEGORIES,
+                                 IDC_BANNER,
                                  IDC_LINK_PARTNER,
                                  IDC_LINK_MAKER,
                                  IDOK};
