@@ -1,5 +1,6 @@
 #include "app/law_hint_line.h"
 
+#include "platform/contrast.h"
 #include "platform/control_id.h"
 #include "platform/dialog_template.h"
 
@@ -64,6 +65,11 @@ QString LawHintLine::fittingText() const {
     return text;
 }
 
+QColor LawHintLine::HintColourFor(const QPalette& palette) {
+    return platform::WithContrast(QColor(150, 30, 0), palette.color(QPalette::Window),
+                                  platform::kTextContrast);
+}
+
 LawHintLine::LawHintLine(QWidget* dialog) : QLabel(dialog) {
     platform::setControlId(this, kControlId);
     setGeometry(platform::dialogUnitsToPixels(QRect(kX, kY, kWidth, kHeight),
@@ -75,7 +81,7 @@ LawHintLine::LawHintLine(QWidget* dialog) : QLabel(dialog) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(150, 30, 0));
+    colours.setColor(QPalette::WindowText, HintColourFor(colours));
     setPalette(colours);
     hide();
 }

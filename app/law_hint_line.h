@@ -25,6 +25,9 @@ public:
 
     explicit LawHintLine(QWidget* dialog);
 
+    // The hints' colour: a dark red, made readable on the palette's window.
+    static QColor HintColourFor(const QPalette& palette);
+
     // Shows `hints` (nothing when empty); the same hints again change nothing.
     void showHints(std::vector<LawHint> hints);
     const std::vector<LawHint>& hints() const { return m_hints; }

@@ -151,12 +151,9 @@ void CRERIvodizozid::createControls() {
 }
 
 void CRERIvodizozid::OnCtlColor() {
-    // The partner link is drawn on the dialog's background in dark blue.
+    // The partner link is drawn on the dialog's background; its colours come
+    // from the palette.
     if (QWidget* link = platform::findControl(this, IDC_LINK_PARTNER)) {
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::ButtonText, QColor(10, 36, 106));
-        palette.setColor(QPalette::WindowText, QColor(10, 36, 106));
-        link->setPalette(palette);
         link->setAutoFillBackground(false);
         link->setAttribute(Qt::WA_TranslucentBackground);
     }

@@ -94,6 +94,8 @@ public:
     // Lets the parent's background show instead of m_crBackground: for a
     // link on a group box or another surface of its own colour.
     void SetTransparentBackground();
+    // What the caption is drawn on: its own background, or the parent's.
+    QColor shownBackground() const;
 
     QColor m_crBackground;
     QColor m_crLink;
@@ -121,6 +123,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The caption's colours from the palette, readable on the background.
+    void TakePaletteColours();
     void SetupToolTip();
     void Launch();
     void StartDrag();

@@ -122,6 +122,9 @@ protected:
     void drawItem(QPainter& painter, const platform::ListDrawItem& item) override;
 
     void DrawConnectors(QPainter& painter, int32_t id, int row, const QRect& bounds);
+    void changeEvent(QEvent* event) override;
+    // The pens and brush of the lines and boxes, from the palette.
+    void TakePaletteColours();
 
     int32_t m_hDB = 0;
     int32_t m_nLastBuiltId = -1;
