@@ -42,6 +42,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -199,6 +200,10 @@ bool CRERIvodizozid::OnInitDialog() {
     m_bSyncing = false;
 
     restoreSettings();
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &CRERIvodizozid::saveSettings);
     setUpLinks();
     SetMainDialogTabOrder(this);
     reportUnusableAssetTable();
@@ -333,27 +338,9 @@ void CRERIvodizozid::OnDestroy() {
         g_kalmirDll.KALMIR_CloseDB(g_hVatDb);
     }
 
-    MainSettings s;
-    s.memo = m_chkMemo->isChecked() ? 1 : 0;
-    s.vatIndex = m_cboVat->currentIndex();
-    s.gross = m_chkGross->isChecked() ? 1 : 0;
-    s.amount = utf8(m_edtAmount->text());
-    s.date = utf8(m_edtDate->text());
-    s.linear = m_chkLinear->isChecked() ? 1 : 0;
-    s.movable = m_chkMovable->isChecked() ? 1 : 0;
-    s.years = utf8(m_edtYears->text());
-    s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
-
-    platform::ProfileFile profile(m_paths.profilePath);
-    WriteMainSettings(profile, s);
-    if (!profile.save())
-        QMessageBox::warning(this, QStringLiteral("Norvalo"),
-                             QStringLiteral("Die Einstellungen konnten nicht in\n\n'%1'\n\n"
-                                            "gespeichert werden (Datei schreibgeschützt, kein "
-                                            "Platz, oder keine gewöhnliche Datei). Die Eingaben "
-                                            "dieser Sitzung stehen beim nächsten Start nicht "
-                                            "bereit.")
-                                 .arg(QString::fromStdString(m_paths.profilePath)));
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    saveSettings();
 }
 
 platform::LRESULT CRERIvodizozid::handleMessage(unsigned message, platform::WPARAM wParam,
@@ -400,6 +387,8 @@ void CRERIvodizozid::showNoSchedule(const std::string& reason) {
 }
 
 void CRERIvodizozid::OnRecalculate() {
+    if (m_saveTimer && !m_bDestroyed)
+        m_saveTimer->start(); // every change of an input comes here
     EvaluationInputs inputs;
     inputs.yearsText = utf8(m_edtYears->text());
     const platform::LocaleDateForm dateForm = platform::localeDateForm();

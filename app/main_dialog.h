@@ -26,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 namespace platform {
 class Edit;
 class ListCtrl;
@@ -74,6 +75,8 @@ private:
     // held by another program, no VAT table) goes to the log only.
     void reportUnusableAssetTable();
     void OnDestroy();
+    // Writes the inputs to the settings file; says once per run when it cannot.
+    void saveSettings();
     void OnIgnoredCommand() {}
     void createTreeList();
     void OnCtlColor();
@@ -101,6 +104,12 @@ private:
     bool m_bInitialised = false;
     bool m_bDestroyed = false;
     bool m_bSyncing = false;
+    // Runs out shortly after the last change of an input: the settings are
+    // saved then as well as at the end, so that a crash or a lost display
+    // loses nothing. Made once the settings are restored.
+    static constexpr int kSaveDelayMs = 1000;
+    QTimer* m_saveTimer = nullptr;
+    bool m_bSaveFailureShown = false;
 
     CTreeListCtrl* m_treeList = nullptr;
     QCheckBox* m_chkMemo = nullptr;
