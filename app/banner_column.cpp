@@ -43,6 +43,9 @@ BannerColumn::BannerColumn(QWidget* window, CPicStatic* picture, std::string pro
     m_window->installEventFilter(this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BannerColumn::OnTimer);
+    // The keyboard reaches the picture by Tab and opens it with Enter.
+    m_picBanner->setFocusPolicy(Qt::TabFocus);
+    connect(m_picBanner, &CPicStatic::activated, this, &BannerColumn::openShownAddress);
 }
 
 void BannerColumn::SetUp(std::unique_ptr<_TDIB> firstPicture) {
@@ -50,6 +53,7 @@ void BannerColumn::SetUp(std::unique_ptr<_TDIB> firstPicture) {
     m_picBanner->SetBitmap(firstPicture.release());
     m_strToolTip = QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen");
     m_bToolTip = true;
+    describePicture();
     LoadBannerList();
 }
 
@@ -96,6 +100,7 @@ void BannerColumn::ShowNextBanner() {
         m_picBanner->m_strURL = QString::fromUtf8(banner.url);
         m_strToolTip = QString::fromUtf8(banner.toolTip);
         followToolTip();
+        describePicture();
     } else {
         qCInfo(lcBanner) << "banner picture missing or not a regular file; the picture stays:"
                          << path.c_str();
@@ -174,8 +179,16 @@ void BannerColumn::OnSetCursor() {
 }
 
 void BannerColumn::OnLButtonDown(const QPoint& point) {
-    if (!m_rcBanner.contains(point))
-        return;
+    if (m_rcBanner.contains(point))
+        openShownAddress();
+}
+
+void BannerColumn::describePicture() {
+    m_picBanner->setAccessibleName(m_strToolTip.isEmpty() ? m_picBanner->m_strURL : m_strToolTip);
+    m_picBanner->setAccessibleDescription(m_picBanner->m_strURL);
+}
+
+void BannerColumn::openShownAddress() {
     // The list is a file anyone may have edited: only web addresses open.
     const QString& address = m_picBanner->m_strURL;
     if (platform::IsWebAddress(address))

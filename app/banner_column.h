@@ -49,6 +49,9 @@ private:
     void OnMouseMove(const QPoint& point);
     void OnSetCursor();
     void OnLButtonDown(const QPoint& point);
+    void openShownAddress();
+    // What screen readers read: the banner's tooltip, its address.
+    void describePicture();
     bool showToolTip(const QHelpEvent& help);
     // A banner tooltip that is showing takes the text of the banner shown now.
     void followToolTip();

@@ -37,10 +37,18 @@ bool DisplayNamed() {
 }
 
 void ReportNoDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    const std::string named = display && display[0] != '\0'
-                                  ? std::string("DISPLAY=") + display + " ist nicht erreichbar"
-                                  : std::string("DISPLAY ist leer");
+    // The displays that were named and could not be reached, or neither.
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || value[0] == '\0')
+            continue;
+        if (!named.empty())
+            named += ", ";
+        named += std::string(variable) + "=" + value + " ist nicht erreichbar";
+    }
+    if (named.empty())
+        named = "DISPLAY und WAYLAND_DISPLAY sind leer";
     std::fprintf(stderr,
                  "Keine grafische Anzeige gefunden (%s). Norvalo braucht eine "
                  "Arbeitsoberfläche: Melden Sie sich an einer an oder leiten Sie die Anzeige "

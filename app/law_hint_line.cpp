@@ -1,7 +1,10 @@
 #include "app/law_hint_line.h"
 
+#include "platform/contrast.h"
 #include "platform/control_id.h"
 #include "platform/dialog_template.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,20 @@ QString toolTipOf(const std::vector<LawHint>& hints) {
             tip += QStringLiteral("\nQuelle: ") + QString::fromStdString(hint.source);
     }
     return tip;
+}
+
+// A widget's own description, kept the first time hints are added to it.
+const char* const kOwnDescription = "ownAccessibleDescription";
+
+void describeWith(QWidget* widget, const QString& hints) {
+    QVariant own = widget->property(kOwnDescription);
+    if (!own.isValid()) {
+        own = widget->accessibleDescription();
+        widget->setProperty(kOwnDescription, own);
+    }
+    const QString base = own.toString();
+    widget->setAccessibleDescription(
+        hints.isEmpty() || base.isEmpty() ? base + hints : base + QLatin1Char('\n') + hints);
 }
 
 } // namespace
@@ -48,6 +65,11 @@ QString LawHintLine::fittingText() const {
     return text;
 }
 
+QColor LawHintLine::HintColourFor(const QPalette& palette) {
+    return platform::WithContrast(QColor(150, 30, 0), palette.color(QPalette::Window),
+                                  platform::kTextContrast);
+}
+
 LawHintLine::LawHintLine(QWidget* dialog) : QLabel(dialog) {
     platform::setControlId(this, kControlId);
     setGeometry(platform::dialogUnitsToPixels(QRect(kX, kY, kWidth, kHeight),
@@ -55,8 +77,11 @@ LawHintLine::LawHintLine(QWidget* dialog) : QLabel(dialog) {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextFormat(Qt::PlainText);
+    // Read-only text the keyboard reaches (Tab); the focus is its caret.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(150, 30, 0));
+    colours.setColor(QPalette::WindowText, HintColourFor(colours));
     setPalette(colours);
     hide();
 }
@@ -67,5 +92,31 @@ void LawHintLine::showHints(std::vector<LawHint> hints) {
     m_hints = std::move(hints);
     setText(fittingText());
     setToolTip(toolTipOf(m_hints));
+    setAccessibleDescription(toolTip());
     setVisible(!m_hints.empty());
+    describeHints();
+}
+
+void LawHintLine::describeHintsOn(QWidget* widget) {
+    m_described.emplace_back(widget);
+    describeWith(widget, QString::fromStdString(JoinHintTexts(m_hints, "\n")));
+}
+
+// Qt offers no announcement: a screen reader speaks a changed description of
+// the focused control, so the hints go where the user is.
+void LawHintLine::describeHints() {
+    const QString hints = QString::fromStdString(JoinHintTexts(m_hints, "\n"));
+    for (const QPointer<QWidget>& widget : m_described)
+        if (widget)
+            describeWith(widget, hints);
+    QWidget* field = window()->focusWidget();
+    const bool ownOrDescribed = field == this || std::find(m_described.begin(), m_described.end(),
+                                                           field) != m_described.end();
+    if (m_editedField && m_editedField != field)
+        describeWith(m_editedField, QString()); // back to its own
+    m_editedField = nullptr;
+    if (field && !ownOrDescribed && field->window() == window()) {
+        describeWith(field, hints);
+        m_editedField = field;
+    }
 }

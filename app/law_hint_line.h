@@ -3,6 +3,7 @@
 #include "calc/law_hints.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 // acquisition departs from the schedule. It sits in the free band right of the
 // partner link, over the template's hidden advertising line, and moves no
 // control of the template; empty when no hint applies. Its tooltip gives each
-// hint with its source.
+// hint with its source. It takes the keyboard focus as read-only text, so that
+// a screen reader reads it, with every hint and source as its description.
 class LawHintLine : public QLabel {
     Q_OBJECT
 public:
@@ -23,12 +25,22 @@ public:
 
     explicit LawHintLine(QWidget* dialog);
 
+    // The hints' colour: a dark red, made readable on the palette's window.
+    static QColor HintColourFor(const QPalette& palette);
+
     // Shows `hints` (nothing when empty); the same hints again change nothing.
     void showHints(std::vector<LawHint> hints);
     const std::vector<LawHint>& hints() const { return m_hints; }
 
+    // The widget's accessible description carries the current hints after its
+    // own (the plan's, say); so does the field being edited when they change.
+    void describeHintsOn(QWidget* widget);
+
 private:
     QString fittingText() const;
+    void describeHints();
 
     std::vector<LawHint> m_hints;
+    std::vector<QPointer<QWidget>> m_described;
+    QPointer<QWidget> m_editedField; // the last field given the hints
 };

@@ -2,12 +2,14 @@
 
 #include "app/banner_column.h"
 #include "app/law_choice_controls.h"
+#include "app/control_labels.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
 #include "app/schedule_copy.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
+#include "app/tab_order.h"
 #include "app/vat_lookup.h"
 #include "calc/evaluation.h"
 #include "calc/print_header.h"
@@ -43,6 +45,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -144,19 +147,19 @@ void CRERIvodizozid::createControls() {
         new BannerColumn(this, control<CPicStatic>(this, IDC_BANNER), m_paths.programDir);
     m_scheduleView = ScheduleListView(m_lstSchedule);
     new ScheduleCopier(m_lstSchedule);
+    m_lstSchedule->setCellNavigation(true);
     m_lawHints = new LawHintLine(this);
+    m_lawHints->describeHintsOn(m_lstSchedule);
     m_chkByLaw = new LawModeBox(this);
     m_lawChoices = new LawChoiceControls(this);
+    LabelMainDialogControls(this);
     OnCtlColor();
 }
 
 void CRERIvodizozid::OnCtlColor() {
-    // The partner link is drawn on the dialog's background in dark blue.
+    // The partner link is drawn on the dialog's background; its colours come
+    // from the palette.
     if (QWidget* link = platform::findControl(this, IDC_LINK_PARTNER)) {
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::ButtonText, QColor(10, 36, 106));
-        palette.setColor(QPalette::WindowText, QColor(10, 36, 106));
-        link->setPalette(palette);
         link->setAutoFillBackground(false);
         link->setAttribute(Qt::WA_TranslucentBackground);
     }
@@ -213,8 +216,13 @@ bool CRERIvodizozid::OnInitDialog() {
     m_bSyncing = false;
 
     restoreSettings();
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &CRERIvodizozid::saveSettings);
     setUpLinks();
     reportMissingFiles();
+    SetMainDialogTabOrder(this);
     reportUnusableAssetTable();
     // The banner is a decoration: without it its place stays empty.
     if (!FileExists(firstBannerPath().c_str()))
@@ -263,6 +271,7 @@ void CRERIvodizozid::createTreeList() {
         return;
     }
     m_treeList->setFocusPolicy(Qt::StrongFocus);
+    LabelAssetTree(m_treeList);
     m_treeList->setExtendedStyle(0);
     m_treeList->show();
     m_treeList->m_bShowDataField = true;
@@ -385,18 +394,9 @@ void CRERIvodizozid::OnDestroy() {
         g_kalmirDll.KALMIR_CloseDB(g_hVatDb);
     }
 
-    const MainSettings s = settingsToSave();
-    platform::ProfileFile profile(m_paths.profilePath);
-    WriteMainSettings(profile, s);
-    m_lawChoices->save(profile);
-    if (!profile.save())
-        QMessageBox::warning(this, QStringLiteral("Norvalo"),
-                             QStringLiteral("Die Einstellungen konnten nicht in\n\n'%1'\n\n"
-                                            "gespeichert werden (Datei schreibgeschützt, kein "
-                                            "Platz, oder keine gewöhnliche Datei). Die Eingaben "
-                                            "dieser Sitzung stehen beim nächsten Start nicht "
-                                            "bereit.")
-                                 .arg(QString::fromStdString(m_paths.profilePath)));
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    saveSettings();
 }
 
 platform::LRESULT CRERIvodizozid::handleMessage(unsigned message, platform::WPARAM wParam,
@@ -454,6 +454,8 @@ void CRERIvodizozid::followMovableWithLinear() {
 
 void CRERIvodizozid::OnRecalculate() {
     followMovableWithLinear();
+    if (m_saveTimer && !m_bDestroyed)
+        m_saveTimer->start(); // every change of an input comes here
     EvaluationInputs inputs;
     inputs.yearsText = utf8(m_edtYears->text());
     const platform::LocaleDateForm dateForm = platform::localeDateForm();

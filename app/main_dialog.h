@@ -28,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 namespace platform {
 class Edit;
 class ListCtrl;
@@ -81,6 +82,8 @@ private:
     // do; a table held by another program goes to the log only.
     void reportUnusableAssetTable();
     void OnDestroy();
+    // Writes the inputs to the settings file; says once per run when it cannot.
+    void saveSettings();
     void OnIgnoredCommand() {}
     void createTreeList();
     void OnCtlColor();
@@ -125,6 +128,12 @@ private:
     bool m_bLinearByProgram = false;
     int m_nSavedVatIndex = -1;  // the VAT choice read at start
     int m_nSavedAssetType = -1; // the asset type read at start
+    // Runs out shortly after the last change of an input: the settings are
+    // saved then as well as at the end, so that a crash or a lost display
+    // loses nothing. Made once the settings are restored.
+    static constexpr int kSaveDelayMs = 1000;
+    QTimer* m_saveTimer = nullptr;
+    bool m_bSaveFailureShown = false;
 
     CTreeListCtrl* m_treeList = nullptr;
     QCheckBox* m_chkMemo = nullptr;

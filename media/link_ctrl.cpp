@@ -1,5 +1,8 @@
 #include "media/link_ctrl.h"
 
+#include "media/link_accessible.h"
+#include "media/link_colours.h"
+
 #include "platform/control_id.h"
 #include "platform/modifier_keys.h"
 #include "platform/open_web_address.h"
@@ -52,12 +55,8 @@ QMimeData* LinkMimeData(const QString& target, int maxBytes) {
 }
 
 ZEVAZAvedOvur::ZEVAZAvedOvur(QWidget* pParent) : QWidget(pParent) {
-    const QPalette& colours = palette();
-    m_crBackground = colours.color(QPalette::Button);
-    m_crLink = colours.color(QPalette::Highlight);
-    m_crDisabled = colours.color(QPalette::Disabled, QPalette::Text);
-    m_crVisited = QColor(128, 0, 128);
-    m_crHot = colours.color(QPalette::Link);
+    m_crBackground = palette().color(QPalette::Button);
+    TakePaletteColours();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // painting covers the whole client area
@@ -66,6 +65,7 @@ ZEVAZAvedOvur::ZEVAZAvedOvur(QWidget* pParent) : QWidget(pParent) {
     connect(&m_hoverTimer, &QTimer::timeout, this, &ZEVAZAvedOvur::OnMouseHover);
     platform::watchModifierKeys();
     SetupToolTip();
+    InstallLinkAccessibility();
 }
 
 void ZEVAZAvedOvur::SetupToolTip() {
@@ -105,7 +105,23 @@ QSize ZEVAZAvedOvur::sizeHint() const {
 void ZEVAZAvedOvur::SetTransparentBackground() {
     m_crBackground = Qt::transparent;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    TakePaletteColours();
     update();
+}
+
+QColor ZEVAZAvedOvur::shownBackground() const {
+    return m_crBackground.alpha() == 0 ? palette().color(QPalette::Window) : m_crBackground;
+}
+
+void ZEVAZAvedOvur::TakePaletteColours() {
+    const QPalette& colours = palette();
+    if (m_crBackground.alpha() != 0)
+        m_crBackground = colours.color(QPalette::Button);
+    const LinkColours links = LinkColoursFor(colours, shownBackground());
+    m_crLink = links.link;
+    m_crVisited = links.visited;
+    m_crHot = links.hot;
+    m_crDisabled = colours.color(QPalette::Disabled, QPalette::Text);
 }
 
 platform::LRESULT ZEVAZAvedOvur::Notify(unsigned code, platform::LPARAM lValue) {
@@ -313,7 +329,16 @@ void ZEVAZAvedOvur::focusOutEvent(QFocusEvent*) {
 void ZEVAZAvedOvur::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
+    if (event->type() == QEvent::PaletteChange) {
+        TakePaletteColours();
+        update();
+    }
     QWidget::changeEvent(event);
+}
+
+void ZEVAZAvedOvur::Open() {
+    m_ptMessage = QCursor::pos();
+    Launch();
 }
 
 void ZEVAZAvedOvur::Launch() {

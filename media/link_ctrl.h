@@ -83,6 +83,10 @@ public:
 
     // The address opening and dragging use: the URL, or the caption without one.
     QString target() const;
+    // The text of the link's tooltip.
+    const QString& toolTipText() const { return m_strToolText; }
+    // Opens the link as a click does (asking the parent first).
+    void Open();
 
     // Room for the caption with its edges and focus box.
     QSize sizeHint() const override;
@@ -90,6 +94,8 @@ public:
     // Lets the parent's background show instead of m_crBackground: for a
     // link on a group box or another surface of its own colour.
     void SetTransparentBackground();
+    // What the caption is drawn on: its own background, or the parent's.
+    QColor shownBackground() const;
 
     QColor m_crBackground;
     QColor m_crLink;
@@ -117,6 +123,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The caption's colours from the palette, readable on the background.
+    void TakePaletteColours();
     void SetupToolTip();
     void Launch();
     void StartDrag();

@@ -2,8 +2,11 @@
 
 #include "media/dib.h"
 #include "media/draw_dib.h"
+#include "media/link_accessible.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -21,6 +24,17 @@ CPicStatic::CPicStatic(const QString& text, QWidget* pParent)
     setLineWidth(kEdge);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    InstallLinkAccessibility();
+}
+
+void CPicStatic::keyPressEvent(QKeyEvent* event) {
+    if (!event->modifiers() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                                event->key() == Qt::Key_Space)) {
+        activate();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 CPicStatic::~CPicStatic() {
@@ -46,4 +60,10 @@ void CPicStatic::paintEvent(QPaintEvent* event) {
     // Banner pictures have 8 or 24 bits: their rows are drawn straight from
     // the block, so nothing is kept between paints that could outlive it.
     DrawDIB(&painter, dest, source, m_pBitmap, SRCCOPY);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(0, 0, kPictureWidth, kPictureHeight).adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }

@@ -23,9 +23,18 @@ public:
     // repaints. Writing m_pBitmap directly and calling update() does the same.
     void SetBitmap(_TDIB* pBitmap);
 
+    // Opens what the picture leads to, for the keyboard and screen readers:
+    // whoever shows it hears of it.
+    void activate() { emit activated(); }
+
     QString m_strURL;
     _TDIB* m_pBitmap = nullptr;
 
+signals:
+    void activated();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter and Space open the picture's address when it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -493,6 +493,16 @@ void ListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListCtrl::keyPressEvent(QKeyEvent* event) {
     InputStateBatch batch(*this);
+    if (onOwnKey(event)) {
+        event->accept();
+        return;
+    }
+    if (m_cellNavigation && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        moveCurrentCell(event->key() == Qt::Key_Left ? -1 : +1);
+        event->accept();
+        return;
+    }
     const int code = listKeyDownCode(event);
     if (code)
         onKeyDown(code);
@@ -503,6 +513,25 @@ void ListCtrl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+bool ListCtrl::moveCurrentCell(int step) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    const int visual = header()->visualIndex(current.column()) + step;
+    if (visual < 0 || visual >= columnCount())
+        return false;
+    const QModelIndex next = current.sibling(current.row(), header()->logicalIndex(visual));
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+    scrollTo(next);
+    return true;
+}
+
+void ListCtrl::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    if (m_cellNavigation && !currentIndex().isValid() && itemCount() > 0)
+        selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 void ListCtrl::notifySelectionChange(const QItemSelection& selected,

@@ -38,6 +38,10 @@ public:
     // One selected row at most (the default), or several with Ctrl and Shift.
     void setSingleSelection(bool single);
     void setColumnHeaderVisible(bool visible);
+    // Left and Right move the current cell within the row (the selection stays
+    // the whole row), so that each cell is read with its column's heading; on
+    // entering the list the current cell is shown.
+    void setCellNavigation(bool on) { m_cellNavigation = on; }
 
     // Columns. `alignment` is requested for the column's texts; the first column
     // stays left-aligned whatever is requested, as the platform's list does.
@@ -108,6 +112,11 @@ public:
 protected:
     // Notifications to a derived control.
     QString callbackText(int row, int column, int bufferSize) const override;
+    // A key the derived control handles itself, before the list's own
+    // handling; true when it did. Its state changes are told as a click's.
+    virtual bool onOwnKey(QKeyEvent* /*event*/) { return false; }
+    // The row's accessible description changed.
+    void accessibleDescriptionChanged(int row) { m_model->accessibleDescriptionChanged(row); }
     virtual void onItemChanged(const ListItemChange&) {}
     // The state changes of one click or key press, told once the input is handled:
     // one change per row whose state differs from before. The default tells each
@@ -136,8 +145,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    bool moveCurrentCell(int step);
     friend class ListOwnerDrawDelegate;
 
     bool validRow(int row) const { return row >= 0 && row < itemCount(); }
@@ -182,6 +193,7 @@ private:
     QPoint m_lastPressPos;
     bool m_lastPressWasDouble = false;
     int m_inputDepth = 0;
+    bool m_cellNavigation = false;
     std::vector<PendingState> m_pendingStates;
 };
 

@@ -25,6 +25,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return text(index.row(), index.column(), 0);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAlignment(index.column()) | Qt::AlignVCenter);
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() == 0 && m_source) {
+            const QString description = m_source->accessibleDescription(index.row());
+            if (!description.isEmpty())
+                return description;
+        }
+        return {};
     default:
         return {};
     }
@@ -190,6 +197,13 @@ bool ListModel::setExtraState(int row, unsigned state) {
 
 void ListModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+}
+
+void ListModel::accessibleDescriptionChanged(int row) {
+    if (!valid(row))
+        return;
+    const QModelIndex cell = index(row, 0);
+    emit dataChanged(cell, cell, {Qt::AccessibleDescriptionRole});
 }
 
 } // namespace platform

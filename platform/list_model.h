@@ -18,6 +18,9 @@ public:
     // The text of a cell, cut at whole characters to at most bufferSize - 1 code
     // points (bufferSize < 1: no cut).
     virtual QString callbackText(int row, int column, int bufferSize) const = 0;
+    // What assistive technology reads about a row beyond its text (its place
+    // in a tree, say); empty for nothing.
+    virtual QString accessibleDescription(int /*row*/) const { return {}; }
 };
 
 // One row as it is inserted.
@@ -61,6 +64,9 @@ public:
     bool setIndent(int row, int indent);
     int image(int row) const;
     bool setImage(int row, int image);
+    // The row's accessible description changed: views and assistive
+    // technology hear of it.
+    void accessibleDescriptionChanged(int row);
     unsigned extraState(int row) const;
     bool setExtraState(int row, unsigned state);
 

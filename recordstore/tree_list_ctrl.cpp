@@ -22,9 +22,8 @@ static void initTreePictures() {
     Q_INIT_RESOURCE(res);
 }
 
-CTreeListCtrl::CTreeListCtrl(QWidget* parent)
-    : platform::ListCtrl(parent), m_penLines(QColor(192, 192, 192), 0),
-      m_penBoxBorder(QColor(198, 198, 198), 0), m_penSign(Qt::black, 0), m_brushBox(Qt::white) {
+CTreeListCtrl::CTreeListCtrl(QWidget* parent) : platform::ListCtrl(parent) {
+    TakePaletteColours();
     // Report mode, rows painted here, no column header, several rows selectable.
     setOwnerDrawFixed(true);
     setColumnHeaderVisible(false);
@@ -170,6 +169,7 @@ void CTreeListCtrl::SetCollapsed(int32_t id, bool closed) {
     if (libraryLoaded())
         g_kalmirDll.KALMIR_SetCategoryInfo(m_hDB, id, nullptr, &expanded, nullptr, 0, 0, nullptr, 0,
                                            m_hView);
+    accessibleDescriptionChanged(GetItemRow(id));
 }
 
 int32_t CTreeListCtrl::OnTreeBuildNode(int32_t parentId, int32_t id, int32_t level,

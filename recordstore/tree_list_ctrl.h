@@ -100,6 +100,13 @@ protected:
     void onItemChanged(const platform::ListItemChange& change) override;
     void onItemStatesChanged(const std::vector<platform::ListItemChange>& changes) override;
     void onKeyDown(int virtualKey) override;
+    // The main keyboard's + and - as the keypad's; in a tree of one column,
+    // Right opens a folder (or goes to its first child when open) and Left
+    // closes it (or goes to the parent folder).
+    bool onOwnKey(QKeyEvent* event) override;
+    // A row's level and, for a folder, whether it is open, for assistive
+    // technology.
+    QString accessibleDescription(int row) const override;
     void onLButtonDown(QMouseEvent* event) override;
     void onDoubleClick(QPoint point) override;
     void onScroll(Qt::Orientation orientation) override;
@@ -115,6 +122,9 @@ protected:
     void drawItem(QPainter& painter, const platform::ListDrawItem& item) override;
 
     void DrawConnectors(QPainter& painter, int32_t id, int row, const QRect& bounds);
+    void changeEvent(QEvent* event) override;
+    // The pens and brush of the lines and boxes, from the palette.
+    void TakePaletteColours();
 
     int32_t m_hDB = 0;
     int32_t m_nLastBuiltId = -1;
@@ -138,6 +148,10 @@ private:
     static int32_t OnTreeBuildNode(int32_t parentId, int32_t id, int32_t level, int32_t position,
                                    void* context);
     void TreeBuild(int32_t id);
+    void OpenFolderByKey(int row);
+    void CloseFolderByKey(int row);
+    // Moves focus and selection to the row, as the arrow keys do.
+    void GoToRow(int row);
     // Opens or closes a folder row as a box click does; true when a hook let it happen.
     bool ToggleRow(int32_t id, int row);
     void UpdateRow(int row);

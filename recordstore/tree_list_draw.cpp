@@ -1,6 +1,8 @@
 // Painting of a tree row: row height, picture, connector lines, expand box, text.
 #include "recordstore/tree_list_ctrl.h"
 
+#include "recordstore/tree_line_colours.h"
+
 #include "recordstore/expand_box.h"
 #include "recordstore/fit_text.h"
 #include "recordstore/kalmir_dll.h"
@@ -180,4 +182,18 @@ void CTreeListCtrl::DrawConnectors(QPainter& painter, int32_t id, int row, const
             verticalLine(painter, cx + w, top + h + q, bottom);
         }
     }
+}
+
+void CTreeListCtrl::TakePaletteColours() {
+    const TreeLineColours colours = TreeLineColoursFor(palette());
+    m_penLines = QPen(colours.lines, 0);
+    m_penBoxBorder = QPen(colours.boxBorder, 0);
+    m_penSign = QPen(colours.sign, 0);
+    m_brushBox = QBrush(colours.boxFill);
+}
+
+void CTreeListCtrl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        TakePaletteColours();
+    platform::ListCtrl::changeEvent(event);
 }

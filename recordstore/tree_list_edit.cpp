@@ -52,10 +52,12 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* event) {
 bool CTreeListCtrl::PreTranslateMessage(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
-        MoveCurrentColumn(-1);
-        break;
     case Qt::Key_Right:
-        MoveCurrentColumn(+1);
+        // With one column there is nowhere to move: the arrows open and close
+        // folders instead (onOwnKey).
+        if (columnCount() <= 1)
+            return false;
+        MoveCurrentColumn(event->key() == Qt::Key_Left ? -1 : +1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -164,18 +164,12 @@ void CTreeListCtrl::onKeyDown(int virtualKey) {
     if (row == -1)
         return;
     const int32_t id = GetRowId(row);
-    platform::WaitCursor wait;
     if (virtualKey == platform::kVkAdd) {
-        int target = 0;
-        if (CanExpandByKey(id, row))
-            target = ExpandItem(id, row);
-        UpdateRow(row);
-        ensureVisible(target, true);
+        OpenFolderByKey(row);
     } else if (virtualKey == platform::kVkSubtract) {
-        if (CanCollapseByKey(id, row))
-            CollapseItem(id);
-        UpdateRow(row);
+        CloseFolderByKey(row);
     } else {
+        platform::WaitCursor wait;
         setRedraw(false);
         int last = 0;
         if (CanExpandAll(id, row))
@@ -184,6 +178,71 @@ void CTreeListCtrl::onKeyDown(int virtualKey) {
         redrawItems(row, last);
         ensureVisible(last, true);
     }
+}
+
+void CTreeListCtrl::OpenFolderByKey(int row) {
+    const int32_t id = GetRowId(row);
+    platform::WaitCursor wait;
+    int target = 0;
+    if (CanExpandByKey(id, row))
+        target = ExpandItem(id, row);
+    UpdateRow(row);
+    ensureVisible(target, true);
+}
+
+void CTreeListCtrl::CloseFolderByKey(int row) {
+    const int32_t id = GetRowId(row);
+    platform::WaitCursor wait;
+    if (CanCollapseByKey(id, row))
+        CollapseItem(id);
+    UpdateRow(row);
+}
+
+void CTreeListCtrl::GoToRow(int row) {
+    if (row < 0 || row >= itemCount())
+        return;
+    setCurrentIndex(model()->index(row, 0));
+    ensureVisible(row, false);
+}
+
+bool CTreeListCtrl::onOwnKey(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false; // Shift, Ctrl and Alt keep their meaning
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const int key = event->key();
+    if (!keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        onKeyDown(key == Qt::Key_Plus ? platform::kVkAdd : platform::kVkSubtract);
+        return true;
+    }
+    if ((key != Qt::Key_Right && key != Qt::Key_Left) || columnCount() > 1)
+        return false;
+    const int row = currentIndex().isValid() ? currentIndex().row() : GetFirstSelectedRow();
+    const int32_t id = GetRowId(row);
+    if (id == kNoId)
+        return true;
+    const bool folder = HasChildren(id);
+    if (key == Qt::Key_Right) {
+        if (folder && IsCollapsed(id))
+            OpenFolderByKey(row);
+        else if (folder)
+            GoToRow(row + 1);
+    } else if (folder && !IsCollapsed(id)) {
+        CloseFolderByKey(row);
+    } else {
+        GoToRow(GetItemRow(GetParentId(id)));
+    }
+    return true;
+}
+
+QString CTreeListCtrl::accessibleDescription(int row) const {
+    const int32_t id = GetRowId(row);
+    if (id == kNoId)
+        return {};
+    QString text = QStringLiteral("Ebene %1").arg(GetItemLevel(id));
+    if (HasChildren(id))
+        text += IsCollapsed(id) ? QStringLiteral(", Ordner geschlossen")
+                                : QStringLiteral(", Ordner geöffnet");
+    return text;
 }
 
 void CTreeListCtrl::onScroll(Qt::Orientation) {

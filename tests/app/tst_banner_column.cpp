@@ -15,6 +15,7 @@
 #include "tests/support/logged_messages.h"
 #include "tests/support/recording_browser.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +72,9 @@ private slots:
     void hostileListsKeepTheWindowResponsive_data();
     void hostileListsKeepTheWindowResponsive();
     void descriptionIsAFileAddress();
+    void linksAreLinksToScreenReaders_data();
+    void linksAreLinksToScreenReaders();
+    void bannerIsALinkThatFollowsTheRotation();
 
 private:
     void writeList(const QByteArray& text);
@@ -479,4 +483,74 @@ void TestBannerColumn::descriptionIsAFileAddress() {
 }
 
 QTEST_MAIN(TestBannerColumn)
+void TestBannerColumn::linksAreLinksToScreenReaders_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("host"); // of the address opened, empty for a file
+
+    QTest::newRow("partner link")
+        << int(IDC_LINK_PARTNER) << "AfA-Tabellen des BMF"
+        << "Die amtlichen AfA-Tabellen beim Bundesministerium der Finanzen"
+        << "www.bundesfinanzministerium.de";
+    QTest::newRow("maker link") << int(IDC_LINK_MAKER) << "Beschreibung"
+                                << "Norvalo: Beschreibung des Programms" << QString();
+    QTest::newRow("banner") << int(IDC_BANNER) << "Bundesministerium der Finanzen: AfA-Tabellen"
+                            << "https://www.bundesfinanzministerium.de/Web/DE/Themen/Steuern/"
+                               "Steuerverwaltungu-Steuerrecht/Betriebspruefung/AfA_Tabellen/"
+                               "afa_tabellen.html"
+                            << "www.bundesfinanzministerium.de";
+}
+
+// Each link is a link to assistive technology: its caption as name, its
+// tooltip as description, its address as value, and an action that opens it.
+void TestBannerColumn::linksAreLinksToScreenReaders() {
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, host);
+    start();
+    QWidget* widget = platform::findControl(m_window.get(), id);
+    QVERIFY(widget);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Link);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    const QUrl address(iface->text(QAccessible::Value));
+    QVERIFY(address.isValid());
+    QVERIFY(iface->state().focusable);
+    QVERIFY(iface->state().linked);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(m_opened.urls.isEmpty());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_opened.urls, QList<QUrl>{address});
+    QCOMPARE(address.host(), host);
+}
+
+// The banner picture is reached by Tab, opened with Enter, and its name is
+// the tooltip of the banner shown.
+void TestBannerColumn::bannerIsALinkThatFollowsTheRotation() {
+    writeList("Eins;rot.jpg;https://eins.example/;60000;x;Erster Banner;\n");
+    start();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_picture);
+    QCOMPARE(iface->text(QAccessible::Name),
+             QStringLiteral("Bundesministerium der Finanzen: AfA-Tabellen"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownUrl(), QUrl(QStringLiteral("https://eins.example/")), 5000);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Erster Banner"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("https://eins.example/"));
+
+    m_picture->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(m_picture->hasFocus());
+    QTest::keyClick(m_picture, Qt::Key_Return);
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://eins.example/"))});
+    QTest::keyClick(m_picture, Qt::Key_Space);
+    QCOMPARE(m_opened.urls.size(), 2);
+    // Other keys open nothing.
+    QTest::keyClick(m_picture, Qt::Key_A);
+    QCOMPARE(m_opened.urls.size(), 2);
+}
+
 #include "tst_banner_column.moc"

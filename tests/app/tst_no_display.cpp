@@ -17,12 +17,21 @@ private slots:
 
 void TestNoDisplay::saysSoAndExitsWithOne_data() {
     QTest::addColumn<QString>("display");
-    QTest::newRow("no display named") << QString();
-    QTest::newRow("a display that is not there") << QStringLiteral(":97");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("named"); // what the message says of the displays
+    QTest::newRow("no display named")
+        << QString() << QString() << "DISPLAY und WAYLAND_DISPLAY sind leer";
+    QTest::newRow("a display that is not there")
+        << QStringLiteral(":97") << QString() << "DISPLAY=:97 ist nicht erreichbar";
+    QTest::newRow("a Wayland display that is not there")
+        << QString() << QStringLiteral("wayland-97")
+        << "WAYLAND_DISPLAY=wayland-97 ist nicht erreichbar";
 }
 
 void TestNoDisplay::saysSoAndExitsWithOne() {
     QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, named);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,6 +39,8 @@ void TestNoDisplay::saysSoAndExitsWithOne() {
         environment.remove(QString::fromLatin1(name));
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!wayland.isEmpty())
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
 
@@ -40,7 +51,8 @@ void TestNoDisplay::saysSoAndExitsWithOne() {
     const QString error = QString::fromUtf8(norvalo.readAllStandardError());
     QCOMPARE(norvalo.exitStatus(), QProcess::NormalExit); // no abort
     QCOMPARE(norvalo.exitCode(), 1);
-    QVERIFY2(error.contains(QStringLiteral("Keine grafische Anzeige gefunden")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Keine grafische Anzeige gefunden (") + named + ")"),
+             qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("einstall")), qPrintable(error));
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{});

@@ -45,6 +45,10 @@ for needed in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libc6 \
     [[ ",$depends," == *[\ ,]$needed[\ ,\(]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ "$depends" != *-dev* ]] || fail "Depends names a build-only package: $depends"
+# Qt's Wayland plugin is recommended, not required: without it the window
+# runs through XWayland.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ",$recommends," == *[\ ,]qt6-wayland[\ ,\(]* ]] || fail "Recommends lacks qt6-wayland: $recommends"
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$maintainer'"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version"

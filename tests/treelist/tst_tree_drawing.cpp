@@ -5,9 +5,11 @@
 
 #include "recordstore/fit_text.h"
 #include "recordstore/kalmir_dll.h"
+#include "recordstore/tree_line_colours.h"
 
 #include "platform/whole_characters.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
 
@@ -16,10 +18,19 @@
 namespace {
 
 constexpr int kPicture = 16;
-const QRgb kLines = qRgb(192, 192, 192);
-const QRgb kBoxBorder = qRgb(198, 198, 198);
-const QRgb kSign = qRgb(0, 0, 0);
-const QRgb kBoxInside = qRgb(255, 255, 255);
+// The tree's colours come from the palette the test runs with.
+QRgb lines() {
+    return TreeLineColoursFor(QApplication::palette()).lines.rgb();
+}
+QRgb boxBorder() {
+    return TreeLineColoursFor(QApplication::palette()).boxBorder.rgb();
+}
+QRgb sign() {
+    return TreeLineColoursFor(QApplication::palette()).sign.rgb();
+}
+QRgb boxInside() {
+    return TreeLineColoursFor(QApplication::palette()).boxFill.rgb();
+}
 
 struct Window {
     RecordingParent parent;
@@ -164,28 +175,28 @@ private slots:
         const RowGeometry closed = geometry(*w.tree, rowOf(*w.tree, table.A1));
         const int cx = closed.boxX(closed.level);
         const int cy = closed.midY;
-        QCOMPARE(image.pixel(cx - 5, cy), kBoxBorder);
-        QCOMPARE(image.pixel(cx + 5, cy), kBoxBorder);
-        QCOMPARE(image.pixel(cx, cy - 5), kBoxBorder);
-        QCOMPARE(image.pixel(cx, cy + 5), kBoxBorder);
-        QCOMPARE(image.pixel(cx - 3, cy - 3), kBoxInside);
+        QCOMPARE(image.pixel(cx - 5, cy), boxBorder());
+        QCOMPARE(image.pixel(cx + 5, cy), boxBorder());
+        QCOMPARE(image.pixel(cx, cy - 5), boxBorder());
+        QCOMPARE(image.pixel(cx, cy + 5), boxBorder());
+        QCOMPARE(image.pixel(cx - 3, cy - 3), boxInside());
         for (int d = -2; d <= 2; ++d) {
-            QCOMPARE(image.pixel(cx + d, cy), kSign);
-            QCOMPARE(image.pixel(cx, cy + d), kSign);
+            QCOMPARE(image.pixel(cx + d, cy), sign());
+            QCOMPARE(image.pixel(cx, cy + d), sign());
         }
-        QCOMPARE(image.pixel(cx + 3, cy), kBoxInside);
-        QCOMPARE(image.pixel(cx, cy + 3), kBoxInside);
+        QCOMPARE(image.pixel(cx + 3, cy), boxInside());
+        QCOMPARE(image.pixel(cx, cy + 3), boxInside());
         QVERIFY(showsPicture(image, closed, 1, base(*w.tree)));
 
         const RowGeometry open = geometry(*w.tree, rowOf(*w.tree, table.A));
         const int ox = open.boxX(open.level);
         for (int d = -2; d <= 2; ++d)
-            QCOMPARE(image.pixel(ox + d, open.midY), kSign);
-        QCOMPARE(image.pixel(ox, open.midY - 2), kBoxInside);
-        QCOMPARE(image.pixel(ox, open.midY + 2), kBoxInside);
+            QCOMPARE(image.pixel(ox + d, open.midY), sign());
+        QCOMPARE(image.pixel(ox, open.midY - 2), boxInside());
+        QCOMPARE(image.pixel(ox, open.midY + 2), boxInside());
         // The line from the open folder's picture down to its first child.
-        QCOMPARE(image.pixel(ox + kPicture, open.bottom()), kLines);
-        QCOMPARE(image.pixel(ox + kPicture, open.pictureTop + kPicture), kLines);
+        QCOMPARE(image.pixel(ox + kPicture, open.bottom()), lines());
+        QCOMPARE(image.pixel(ox + kPicture, open.pictureTop + kPicture), lines());
         QVERIFY(showsPicture(image, open, 0, base(*w.tree), true));
     }
 
@@ -198,31 +209,31 @@ private slots:
         // A has a later sibling: a tee (its arm ends at the picture).
         const RowGeometry a = geometry(*w.tree, rowOf(*w.tree, table.A));
         const int ax = a.boxX(2);
-        QCOMPARE(image.pixel(ax, a.top()), kLines);
-        QCOMPARE(image.pixel(ax, a.bottom()), kLines);
-        QCOMPARE(image.pixel(ax + kPicture / 2 - 1, a.midY), kLines);
+        QCOMPARE(image.pixel(ax, a.top()), lines());
+        QCOMPARE(image.pixel(ax, a.bottom()), lines());
+        QCOMPARE(image.pixel(ax + kPicture / 2 - 1, a.midY), lines());
 
         // D is the root's last child and has no box: a corner.
         const RowGeometry d = geometry(*w.tree, rowOf(*w.tree, table.D));
         const int dx = d.boxX(2);
-        QCOMPARE(image.pixel(dx, d.top()), kLines);
-        QCOMPARE(image.pixel(dx, d.midY - 1), kLines);
-        QCOMPARE(image.pixel(dx, d.midY), kLines);
+        QCOMPARE(image.pixel(dx, d.top()), lines());
+        QCOMPARE(image.pixel(dx, d.midY - 1), lines());
+        QCOMPARE(image.pixel(dx, d.midY), lines());
         QCOMPARE(image.pixel(dx, d.midY + 1), base(*w.tree));
         QCOMPARE(image.pixel(dx, d.bottom()), base(*w.tree));
-        QCOMPARE(image.pixel(dx + kPicture / 2 - 1, d.midY), kLines);
+        QCOMPARE(image.pixel(dx + kPicture / 2 - 1, d.midY), lines());
 
         // A21, only child of A2: a corner at its level, and through lines for A2 and A,
         // which both have later siblings.
         const RowGeometry a21 = geometry(*w.tree, rowOf(*w.tree, table.A21));
-        QCOMPARE(image.pixel(a21.boxX(4), a21.top()), kLines);
-        QCOMPARE(image.pixel(a21.boxX(3), a21.top()), kLines);
-        QCOMPARE(image.pixel(a21.boxX(3), a21.bottom()), kLines);
-        QCOMPARE(image.pixel(a21.boxX(2), a21.bottom()), kLines);
+        QCOMPARE(image.pixel(a21.boxX(4), a21.top()), lines());
+        QCOMPARE(image.pixel(a21.boxX(3), a21.top()), lines());
+        QCOMPARE(image.pixel(a21.boxX(3), a21.bottom()), lines());
+        QCOMPARE(image.pixel(a21.boxX(2), a21.bottom()), lines());
 
         // c: the through line of A stops at B's level; c has a later sibling D.
         const RowGeometry cRow = geometry(*w.tree, rowOf(*w.tree, table.c));
-        QCOMPARE(image.pixel(cRow.boxX(2), cRow.bottom()), kLines);
+        QCOMPARE(image.pixel(cRow.boxX(2), cRow.bottom()), lines());
         QCOMPARE(image.pixel(cRow.boxX(3), cRow.top()), base(*w.tree));
 
         // The root has no connector lines.

@@ -199,8 +199,13 @@ private slots:
         keypad(*w.tree, Qt::Key_Asterisk);
         table.model.openSubtree(table.A);
         COMPARE_ROWS(*w.tree, table.model);
-        // The main keyboard's plus and minus are no keypad keys.
+        // The main keyboard's minus and plus do what the keypad's do: screen
+        // readers keep the keypad's for themselves.
         QTest::keyClick(w.tree, Qt::Key_Minus);
+        table.model.close(table.A);
+        COMPARE_ROWS(*w.tree, table.model);
+        QTest::keyClick(w.tree, Qt::Key_Plus);
+        table.model.open(table.A);
         COMPARE_ROWS(*w.tree, table.model);
     }
 
