@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #ifndef AFAPLAN_PATH
 #error "AFAPLAN_PATH must name the afaplan executable"
 #endif
@@ -55,6 +57,7 @@ private slots:
     void disposalAndUndo();
     void lockedYearRefusesAndPruefenFindsNothing();
     void poolItemMakesTheYearsChoice();
+    void pruefenFindsALockedYearThatNoLongerAddsUp();
     void onlyNeuMakesAFile();
 };
 
@@ -276,6 +279,28 @@ void TestAfaplanRegister::poolItemMakesTheYearsChoice() {
                            "--betrag", "600", "--art", "gwg"})
                  .exitCode,
              3);
+}
+
+void TestAfaplanRegister::pruefenFindsALockedYearThatNoLongerAddsUp() {
+    Home home;
+    QCOMPARE(home.afaplan({"verzeichnis", "neu"}).exitCode, 0);
+    QCOMPARE(home.afaplan({"anlage", "neu", "--bezeichnung", "Laptop", "--datum", "15.01.2025",
+                           "--betrag", "1500", "--jahre", "3"})
+                 .exitCode,
+             0);
+    QCOMPARE(home.afaplan({"jahr", "2025", "--abschliessen"}).exitCode, 0);
+    // A row changed past the program, as a hand edit or another tool would.
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(home.file().toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE asset SET net_cents = 160000, basis_cents = 160000", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    const Run checked = home.afaplan({"verzeichnis", "pruefen"});
+    QCOMPARE(checked.exitCode, 4);
+    QVERIFY2(checked.err.contains("2025"), qPrintable(checked.err));
+    // The check changes nothing: the lock and its snapshot stay.
+    QCOMPARE(home.afaplan({"verzeichnis", "pruefen"}).exitCode, 4);
 }
 
 void TestAfaplanRegister::onlyNeuMakesAFile() {

@@ -178,14 +178,14 @@ void TestRegisterStoreChanges::poolChoiceWithAnAssetIsOneTransaction() {
     QVERIFY(r.store.addAsset(first, 2025));
     std::optional<bool> pooled;
     QVERIFY(r.store.readPoolChoice(2025, pooled));
-    QCOMPARE(pooled, std::optional<bool>(true));
+    QVERIFY(pooled.has_value() && *pooled);
     // A refused asset takes its pool choice with it.
     Asset duplicate = PlainAsset("Stuhl", 20260301, 50000);
     duplicate.kind = AssetKind::Pool;
     duplicate.inventory = first.inventory;
     QCOMPARE(r.store.addAsset(duplicate, 2026).failure, StoreFailure::Refused);
     QVERIFY(r.store.readPoolChoice(2026, pooled));
-    QCOMPARE(pooled, std::optional<bool>());
+    QVERIFY(!pooled.has_value());
     QCOMPARE(r.log().size(), std::size_t(2));
 }
 
@@ -208,10 +208,10 @@ void TestRegisterStoreChanges::undoOfSettingsAndPoolChoice() {
     QVERIFY(r.store.undo(undone));
     QCOMPARE(undone, std::string("Rückgängig gemacht: Sammelposten 2025 nicht gebildet"));
     QVERIFY(r.store.readPoolChoice(2025, pooled));
-    QCOMPARE(pooled, std::optional<bool>(true));
+    QVERIFY(pooled.has_value() && *pooled);
     QVERIFY(r.store.undo(undone));
     QVERIFY(r.store.readPoolChoice(2025, pooled));
-    QCOMPARE(pooled, std::optional<bool>());
+    QVERIFY(!pooled.has_value());
 }
 
 void TestRegisterStoreChanges::aChangeOnAnOldRevisionIsRefused() {
