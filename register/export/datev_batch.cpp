@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Cents kMaxDatevAmount = 999999999999; // 9,999,999,999.99

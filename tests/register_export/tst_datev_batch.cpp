@@ -73,6 +73,7 @@ private slots:
     void bookingLinesCarryTheYear_data();
     void bookingLinesCarryTheYear();
     void textsAreQuotedCutAndInWindows1252();
+    void negativeAmountTurnsTheSide();
     void refusesWhatTheImportWouldRefuse_data();
     void refusesWhatTheImportWouldRefuse();
     void validatorFindsEachFault_data();
@@ -186,6 +187,16 @@ void TestDatevBatch::textsAreQuotedCutAndInWindows1252() {
                          "d?\""));
     QCOMPARE(Split(lines.at(4)).at(datev_column::kText - 1), "\"" + std::string(60, 'x') + "\"");
     QVERIFY(lines.at(1).find("Gegenkonto (ohne BU-Schl\xFCssel)") != std::string::npos);
+}
+
+void TestDatevBatch::negativeAmountTurnsTheSide() {
+    // A correction (AfA taken back) keeps its accounts and posts to Haben.
+    std::vector<Posting> postings = fixture::Postings();
+    postings[0].amount = -16667;
+    const DatevBatch batch = ValidBatch(Settings(), postings);
+    QVERIFY(batch.errors.empty());
+    const std::vector<std::string> f = Split(fixture::Lines(batch.bytes).at(2));
+    QCOMPARE(f[0] + " " + f[1] + " " + f[6] + " " + f[7], std::string("166,67 \"H\" 4830 0420"));
 }
 
 void TestDatevBatch::refusesWhatTheImportWouldRefuse_data() {
