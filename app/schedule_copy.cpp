@@ -38,11 +38,12 @@ QString ScheduleClipboardText(const platform::ListCtrl& list, const std::vector<
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-ScheduleCopier::ScheduleCopier(platform::ListCtrl* list) : QObject(list), m_list(list) {
+ScheduleCopier::ScheduleCopier(platform::ListCtrl* list)
+    : QObject(list), m_list(list), m_viewport(list->viewport()) {
     m_list->setSingleSelection(false);
     m_list->installEventFilter(this);
     // A right click reaches the list through its viewport.
-    m_list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void ScheduleCopier::copyToClipboard() const {
@@ -53,7 +54,9 @@ void ScheduleCopier::copyToClipboard() const {
 }
 
 bool ScheduleCopier::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_list && watched != m_list->viewport())
+    // Compared by address only: while the list is destroyed its events still
+    // pass here, when it is no longer a whole list.
+    if (watched != m_list && watched != m_viewport)
         return false;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {

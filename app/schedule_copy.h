@@ -30,4 +30,5 @@ protected:
 
 private:
     platform::ListCtrl* m_list;
+    QWidget* m_viewport; // the list's, where right clicks arrive
 };
