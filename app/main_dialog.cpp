@@ -211,9 +211,13 @@ bool CRERIvodizozid::OnInitDialog() {
     if (!bannerFileExists())
         return false;
 
-    // Centre on the screen's work area.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centre on the screen's work area, and keep the top left corner (and so
+    // the title bar) inside it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QPoint centred = area.center() - rect().center();
+        move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
+    }
     m_bannerColumn->SetUp(std::move(m_readAhead.firstBanner));
     return true;
 }
