@@ -21,6 +21,7 @@
 #include "platform/control_id.h"
 #include "platform/diagnostics.h"
 #include "platform/dialog_template.h"
+#include "platform/drop_down_list.h"
 #include "platform/list_ctrl.h"
 #include "platform/locale_separators.h"
 #include "platform/profile_file.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -178,6 +180,19 @@ void CRERIvodizozid::wireCommands() {
          {static_cast<platform::Edit*>(m_edtYears), static_cast<platform::Edit*>(m_edtDate),
           static_cast<platform::Edit*>(m_edtAmount)})
         connect(edit, &platform::Edit::changed, this, &CRERIvodizozid::OnRecalculate);
+}
+
+void CRERIvodizozid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        const auto lists = findChildren<platform::DropDownList*>();
+        if (std::any_of(lists.begin(), lists.end(), [](const platform::DropDownList* list) {
+                return list->listOpenOrJustClosed();
+            })) {
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CRERIvodizozid::showEvent(QShowEvent* event) {

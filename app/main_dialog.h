@@ -65,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes an open drop-down list only, never the window with it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
