@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <optional>
@@ -34,8 +35,15 @@ int timerInterval(long displayTime) {
 
 BannerColumn::BannerColumn(QWidget* window, CPicStatic* picture, std::string programDir)
     : QObject(window), m_window(window), m_picBanner(picture), m_programDir(std::move(programDir)) {
-    m_picBanner->resize(CPicStatic::kPictureWidth + 2 * CPicStatic::kEdge,
-                        CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
+    // A window made small to fit a small screen gets a smaller picture, in
+    // proportion, rather than one cut off at its bottom.
+    const int room = m_window->height() - m_picBanner->y();
+    const int height = std::clamp(room, 2 * CPicStatic::kEdge + 1,
+                                  CPicStatic::kPictureHeight + 2 * CPicStatic::kEdge);
+    const int pictureHeight = height - 2 * CPicStatic::kEdge;
+    m_picBanner->resize(CPicStatic::kPictureWidth * pictureHeight / CPicStatic::kPictureHeight +
+                            2 * CPicStatic::kEdge,
+                        height);
     m_window->setMouseTracking(true); // the cursor follows every mouse move
     // Hover moves reach the window also over its controls: the pointer may
     // leave the banner straight onto one, which must not keep the hand cursor.

@@ -23,6 +23,7 @@
 #include "platform/control_id.h"
 #include "platform/diagnostics.h"
 #include "platform/dialog_template.h"
+#include "platform/drop_down_list.h"
 #include "platform/list_ctrl.h"
 #include "platform/locale_separators.h"
 #include "platform/profile_file.h"
@@ -188,18 +189,27 @@ void CRERIvodizozid::wireCommands() {
         connect(edit, &platform::Edit::changed, this, &CRERIvodizozid::OnRecalculate);
 }
 
-void CRERIvodizozid::showEvent(QShowEvent* event) {
-    if (!m_bInitialised)
-        OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CRERIvodizozid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        const auto lists = findChildren<platform::DropDownList*>();
+        if (std::any_of(lists.begin(), lists.end(), [](const platform::DropDownList* list) {
+                return list->listOpenOrJustClosed();
+            })) {
+            event->accept();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
+}
+
+void CRERIvodizozid::showEvent(QShowEvent* event) {
+    if (!m_bInitialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
 }
 
 bool CRERIvodizozid::OnInitDialog() {
@@ -228,9 +238,13 @@ bool CRERIvodizozid::OnInitDialog() {
     if (!FileExists(firstBannerPath().c_str()))
         qCInfo(lcBanner) << "first banner picture missing:" << firstBannerPath().c_str();
 
-    // Centre on the screen's work area.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centre on the screen's work area, and keep the top left corner (and so
+    // the title bar) inside it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QPoint centred = area.center() - rect().center();
+        move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
+    }
     m_bannerColumn->SetUp(std::move(m_readAhead.firstBanner));
     return true;
 }

@@ -69,7 +69,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Enter ends nothing: a focused button takes it itself ("Beenden" ends
     // the program so), a field has taken its input, a list or the tree keep
-    // their choice.
+    // their choice. Escape closes an open
+    // drop-down list only, never the window with it.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -5,8 +5,10 @@
 #include "media/link_accessible.h"
 
 #include <QKeyEvent>
+
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <algorithm>
 
 namespace {
 
@@ -56,14 +58,18 @@ void CPicStatic::paintEvent(QPaintEvent* event) {
     drawFrame(&painter);
     painter.translate(contentsRect().topLeft());
     const RECT source{0, 0, m_pBitmap->m_nWidth, m_pBitmap->m_nHeight};
-    const RECT dest{0, 0, kPictureWidth, kPictureHeight};
+    // The picture's size, or less in proportion when the control is smaller.
+    const QSize room = contentsRect().size();
+    const int height = std::min(kPictureHeight, room.height());
+    const int width = std::min(kPictureWidth * height / kPictureHeight, room.width());
+    const RECT dest{0, 0, width, height};
     // Banner pictures have 8 or 24 bits: their rows are drawn straight from
     // the block, so nothing is kept between paints that could outlive it.
     DrawDIB(&painter, dest, source, m_pBitmap, SRCCOPY);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = QRect(0, 0, kPictureWidth, kPictureHeight).adjusted(1, 1, -1, -1);
+        focus.rect = QRect(0, 0, width, height).adjusted(1, 1, -1, -1);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

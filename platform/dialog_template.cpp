@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -92,10 +95,29 @@ QRect dialogUnitsToPixels(const QRect& du, DialogBaseUnits base) {
     return QRect(left, top, right - left, bottom - top);
 }
 
+QFont dialogFontFor(const DialogTemplate& tmpl, const QFont& desktop, QSize available) {
+    // Room for the title bar and the edges the window manager adds.
+    const QSize frame(16, 48);
+    QFont font(QString::fromUtf8(tmpl.fontFamily));
+    font.setStyleHint(QFont::SansSerif);
+    double size = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : tmpl.fontPointSize;
+    for (;; size -= 0.5) {
+        font.setPointSizeF(std::max(size, kSmallestDialogPointSize));
+        const QSize window =
+            dialogUnitsToPixels(QRect(0, 0, tmpl.width, tmpl.height), dialogBaseUnits(font))
+                .size() +
+            frame;
+        if (size <= kSmallestDialogPointSize || available.isEmpty() ||
+            (window.width() <= available.width() && window.height() <= available.height()))
+            return font;
+    }
+}
+
 void buildDialog(QDialog* dialog, const DialogTemplate& tmpl, const ControlFactory& factory) {
     dialog->setWindowTitle(QString::fromUtf8(tmpl.caption));
-    QFont font(QString::fromUtf8(tmpl.fontFamily), tmpl.fontPointSize);
-    font.setStyleHint(QFont::SansSerif);
+    const QScreen* screen = dialog->screen();
+    const QFont font = dialogFontFor(tmpl, QApplication::font(),
+                                     screen ? screen->availableGeometry().size() : QSize());
     dialog->setFont(font);
     const DialogBaseUnits base = dialogBaseUnits(font);
     dialog->setFixedSize(dialogUnitsToPixels(QRect(0, 0, tmpl.width, tmpl.height), base).size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -59,6 +60,15 @@ struct DialogBaseUnits {
 };
 
 DialogBaseUnits dialogBaseUnits(const QFont& font);
+
+// The smallest point size a dialog font is scaled down to.
+constexpr double kSmallestDialogPointSize = 6.0;
+
+// The dialog's font: the template's family at the desktop font's size, as
+// dialog units scale with a large font; scaled down in half points to the
+// largest size whose window, with room for its frame, fits `available` (the
+// screen's area without panels), but not below kSmallestDialogPointSize.
+QFont dialogFontFor(const DialogTemplate& tmpl, const QFont& desktop, QSize available);
 QRect dialogUnitsToPixels(const QRect& dialogUnits, DialogBaseUnits base);
 
 // Creates the control for one template entry, or returns nullptr to let the

@@ -49,4 +49,14 @@ void DropDownList::showPopup() {
     list->scrollTo(list->currentIndex());
 }
 
+void DropDownList::hidePopup() {
+    QComboBox::hidePopup();
+    m_sinceClosed.start();
+}
+
+bool DropDownList::listOpenOrJustClosed() const {
+    return (view() && view()->isVisible()) ||
+           (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < kClosingKeyEchoMs);
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // A drop-down list whose opened list takes its height from the dialog template.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 namespace platform {
 
@@ -21,9 +22,17 @@ public:
     int droppedHeight() const { return m_droppedHeight; }
 
     void showPopup() override;
+    void hidePopup() override;
+
+    // True while the list is open, and for a moment after it closed: the
+    // Escape that closed it may reach the window as well (so on Wayland),
+    // where it must not close the window too.
+    bool listOpenOrJustClosed() const;
+    static constexpr int kClosingKeyEchoMs = 300;
 
 private:
     int m_droppedHeight = 0;
+    QElapsedTimer m_sinceClosed;
 };
 
 } // namespace platform

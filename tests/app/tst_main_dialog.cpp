@@ -961,7 +961,8 @@ void TestMainDialog::templateControlsArePlaced() {
         const QRect expected =
             platform::dialogUnitsToPixels(QRect(entry.x, entry.y, entry.width, entry.height), base);
         QCOMPARE(widget->pos(), expected.topLeft());
-        QVERIFY(m_dialog->rect().contains(widget->geometry()) || !entry.visible);
+        QVERIFY2(m_dialog->rect().contains(widget->geometry()) || !entry.visible,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(entry.id).arg(QVariant(widget->geometry()).toString(), QVariant(m_dialog->rect()).toString())));
     }
     // The partner link is drawn on the dialog's background.
     QWidget* partner = platform::findControl(m_dialog, IDC_LINK_PARTNER);

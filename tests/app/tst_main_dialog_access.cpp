@@ -7,6 +7,7 @@
 #include "kalmir/table_fields.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
+#include "platform/drop_down_list.h"
 #include "platform/list_ctrl.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/tree_list_ctrl.h"
@@ -14,6 +15,7 @@
 #include "text/number_format.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +88,8 @@ private slots:
     void treeKeysOpenAndCloseFolders();
     void treeRowsTellTheirLevelAndState();
     void hintsReachTheKeyboardAndTheEditedField();
+    void escapeInAnOpenListClosesOnlyTheList();
+    void windowOffersNoMaximize();
     void scheduleCellsAreReadWithTheirHeadings_data();
     void scheduleCellsAreReadWithTheirHeadings();
 
@@ -559,6 +563,36 @@ void TestMainDialogAccess::hintsReachTheKeyboardAndTheEditedField() {
     QCOMPARE(amount->accessibleDescription(), QString());
     QCOMPARE(plan->accessibleDescription(), QString());
     QCOMPARE(date->accessibleDescription(), ownDateDescription);
+}
+
+void TestMainDialogAccess::escapeInAnOpenListClosesOnlyTheList() {
+    openDialog();
+    auto* vat = control<QComboBox>(IDC_VAT);
+    QTest::mouseClick(vat, Qt::LeftButton);
+    QAbstractItemView* popup = vat->view();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    QVERIFY(m_dialog->isVisible());
+    // The same key reaching the window after the list closed (as on
+    // Wayland) does not end the program.
+    QWidget* focused = m_dialog->focusWidget();
+    QCOMPARE(focused, static_cast<QWidget*>(vat));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(m_dialog->isVisible());
+    // A later Escape ends the window as "Beenden" does.
+    QTest::qWait(platform::DropDownList::kClosingKeyEchoMs + 100);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY(!m_dialog->isVisible());
+}
+
+// The window has a fixed size: it offers no maximize button, which a Wayland
+// compositor could not honour.
+void TestMainDialogAccess::windowOffersNoMaximize() {
+    openDialog();
+    QVERIFY(!(m_dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
 }
 
 void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings_data() {

@@ -29,8 +29,12 @@ void TestMainWindowPicture::bannerStaticShowsAPicture() {
                                     dir.filePath(QStringLiteral("norvalo.INI")).toStdString()});
     auto* picture = qobject_cast<CPicStatic*>(platform::findControl(&window, 1042));
     QVERIFY(picture);
-    QCOMPARE(picture->size(), QSize(83, 554));
-    QCOMPARE(picture->contentsRect(), QRect(2, 2, 79, 550));
+    // The picture's 79 x 550 pixels inside its edge, or in proportion less
+    // where the window, made small for a small screen, has less room.
+    const int room = window.height() - picture->y();
+    const int height = std::min(550, room - 4);
+    QCOMPARE(picture->contentsRect(), QRect(2, 2, 79 * height / 550, height));
+    QVERIFY(window.rect().contains(picture->geometry()));
     QCOMPARE(picture->text(), QStringLiteral("Static"));
     const auto base = platform::dialogBaseUnits(window.font());
     QCOMPARE(picture->pos(), platform::dialogUnitsToPixels(QRect(7, 2, 60, 334), base).topLeft());
@@ -41,7 +45,8 @@ void TestMainWindowPicture::bannerStaticShowsAPicture() {
     const std::string path = WriteTestFile(dir, "banner.jpg", EncodeJpeg(16, 16, 3, samples));
     picture->SetBitmap(new _TDIB(JpegFileToDIB(path.c_str())));
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const QPoint p : {QPoint(2, 2), QPoint(80, 551), QPoint(40, 300)}) {
+    const QRect inside = picture->contentsRect();
+    for (const QPoint p : {inside.topLeft(), inside.bottomRight(), inside.center()}) {
         const QRgb pixel = shown.pixel(p);
         QVERIFY2(std::abs(qRed(pixel) - 30) <= 2 && std::abs(qBlue(pixel) - 220) <= 2,
                  qPrintable(QString::number(pixel, 16)));

@@ -34,6 +34,8 @@ private slots:
     void deliversMessagesToTheParent();
     void dropDownListOpensAtTheTemplateHeight_data();
     void dropDownListOpensAtTheTemplateHeight();
+    void fontFollowsTheDesktopAndFitsTheScreen_data();
+    void fontFollowsTheDesktopAndFitsTheScreen();
 };
 
 void TestDialogTemplate::convertsDialogUnits_data() {
@@ -156,6 +158,51 @@ void TestDialogTemplate::dropDownListOpensAtTheTemplateHeight() {
     }
     QTest::keyClick(list, Qt::Key_Escape);
     QTRY_VERIFY(!list->isVisible());
+}
+
+void TestDialogTemplate::fontFollowsTheDesktopAndFitsTheScreen_data() {
+    QTest::addColumn<double>("desktop"); // point size
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<bool>("scaledDown");
+    QTest::newRow("8 pt on a large screen") << 8.0 << QSize(3000, 2000) << false;
+    QTest::newRow("14 pt on a large screen") << 14.0 << QSize(3000, 2000) << false;
+    QTest::newRow("14 pt at 2x on 1600 x 1000") << 14.0 << QSize(800, 470) << true;
+    QTest::newRow("10 pt on a small screen") << 10.0 << QSize(640, 400) << true;
+    QTest::newRow("a screen too small for any size") << 10.0 << QSize(100, 80) << true;
+}
+
+// The dialog font takes the desktop's size, or the largest half point below
+// it whose window fits the screen's free area.
+void TestDialogTemplate::fontFollowsTheDesktopAndFitsTheScreen() {
+    QFETCH(double, desktop);
+    QFETCH(QSize, available);
+    QFETCH(bool, scaledDown);
+    const platform::DialogTemplate tmpl{"Titel", "DejaVu Sans", 8, 667, 346, {}};
+    QFont desktopFont(QStringLiteral("DejaVu Sans"));
+    desktopFont.setPointSizeF(desktop);
+    const QFont font = platform::dialogFontFor(tmpl, desktopFont, available);
+    QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(font.pointSizeF() < desktop, scaledDown);
+    const auto windowAt = [&tmpl](double size) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(size);
+        return platform::dialogUnitsToPixels(QRect(0, 0, tmpl.width, tmpl.height),
+                                             platform::dialogBaseUnits(f))
+            .size();
+    };
+    const QSize window = windowAt(font.pointSizeF());
+    const bool fits = window.width() < available.width() && window.height() < available.height();
+    if (font.pointSizeF() > platform::kSmallestDialogPointSize)
+        QVERIFY2(fits, qPrintable(QStringLiteral("%1 pt: %2 x %3")
+                                      .arg(font.pointSizeF())
+                                      .arg(window.width())
+                                      .arg(window.height())));
+    if (scaledDown && font.pointSizeF() > platform::kSmallestDialogPointSize) {
+        // Half a point more would not fit.
+        const QSize larger = windowAt(font.pointSizeF() + 0.5);
+        QVERIFY(larger.width() + 16 > available.width() ||
+                larger.height() + 48 > available.height());
+    }
 }
 
 QTEST_MAIN(TestDialogTemplate)
