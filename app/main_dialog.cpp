@@ -1,8 +1,8 @@
 #include "app/main_dialog.h"
 
 #include "app/banner_column.h"
-#include "app/law_choice_controls.h"
 #include "app/control_labels.h"
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"

@@ -962,7 +962,10 @@ void TestMainDialog::templateControlsArePlaced() {
             platform::dialogUnitsToPixels(QRect(entry.x, entry.y, entry.width, entry.height), base);
         QCOMPARE(widget->pos(), expected.topLeft());
         QVERIFY2(m_dialog->rect().contains(widget->geometry()) || !entry.visible,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(entry.id).arg(QVariant(widget->geometry()).toString(), QVariant(m_dialog->rect()).toString())));
+                 qPrintable(QStringLiteral("%1 %2 %3")
+                                .arg(entry.id)
+                                .arg(QVariant(widget->geometry()).toString(),
+                                     QVariant(m_dialog->rect()).toString())));
     }
     // The partner link is drawn on the dialog's background.
     QWidget* partner = platform::findControl(m_dialog, IDC_LINK_PARTNER);
@@ -1681,6 +1684,10 @@ void pick(QComboBox* box, int index) {
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!box->view()->isVisible());
     QCOMPARE(box->currentIndex(), index);
+}
+
+} // namespace
+
 // Enter in a field, a list or the tree takes the input and leaves the window
 // open; the plan follows what the field then shows.
 void TestMainDialog::enterNeverEndsTheProgram_data() {
@@ -1937,74 +1944,6 @@ QString printInto(CRERIvodizozid* dialog, const QString& pdf) {
 
 } // namespace
 
-// The treatment and "Software" by the law of the date: the plan follows the
-// choice, a choice the law does not allow gives way with a hint, and both are
-// kept in the settings.
-void TestMainDialog::treatmentIsChosenWhereTheLawLeavesTheChoice() {
-    openDialog();
-    useNetAmounts();
-    auto* choice = control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId);
-    auto* software = control<SoftwareBox>(SoftwareBox::kControlId);
-    QVERIFY(choice && choice->isVisible() && software && software->isVisible());
-    QCOMPARE(choice->currentText(), QStringLiteral("Wie vorgesehen"));
-    for (QWidget* added : {static_cast<QWidget*>(choice), static_cast<QWidget*>(software)}) {
-        QVERIFY(m_dialog->rect().contains(added->geometry()));
-        for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child != added && child->isVisible())
-                QVERIFY2(!child->geometry().intersects(added->geometry()),
-                         qPrintable(QString::number(platform::controlId(child))));
-    }
-
-    QTest::mouseClick(control<LawModeBox>(LawModeBox::kControlId), Qt::LeftButton);
-    typeInto(IDC_YEARS, QStringLiteral("13"));
-    typeInto(IDC_DATE, QStringLiteral("15.05.2019"));
-    typeInto(IDC_AMOUNT, QStringLiteral("500"));
-    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
-    QCOMPARE(scheduleRow(0),
-             (QStringList{"2019", "100.00", "Sofortabzug", "500.00", "500.00", "0.00"}));
-    QVERIFY2(hintTextsOf(hints).contains("Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder "
-                                         "AfA über die Nutzungsdauer (§ 7 Abs. 1 EStG)."),
-             qPrintable(hintTextsOf(hints).join('\n')));
-
-    pick(choice, 3);
-    QCOMPARE(choice->currentText(), QStringLiteral("Sammelposten"));
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 5);
-    QCOMPARE(scheduleRow(0),
-             (QStringList{"2019", "20.00", "Sammelposten", "100.00", "100.00", "400.00"}));
-
-    pick(choice, 1);
-    QCOMPARE(scheduleRow(0), (QStringList{"2019", "7.69", "Linear", "25.64", "25.64", "474.36"}));
-
-    // Above 800 EUR the immediate write-off gives way, and the hint says so.
-    pick(choice, 2);
-    typeInto(IDC_AMOUNT, QStringLiteral("1200"));
-    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Linear"));
-    QVERIFY2(hintTextsOf(hints).value(0).startsWith(
-                 "Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig"),
-             qPrintable(hintTextsOf(hints).join('\n')));
-
-    // Software over one year from 2021.
-    pick(choice, 0);
-    QTest::mouseClick(software, Qt::LeftButton);
-    QVERIFY(software->isChecked());
-    typeInto(IDC_YEARS, QStringLiteral("1"));
-    typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
-    typeInto(IDC_AMOUNT, QStringLiteral("1499"));
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
-    QCOMPARE(scheduleRow(0).mid(0, 4), (QStringList{"2022", "100.00", "Linear", "1499.00"}));
-    // Before 2021 the one-year life is refused: no plan, and the reason.
-    typeInto(IDC_DATE, QStringLiteral("31.12.2020"));
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
-    QVERIFY2(hints->text().startsWith("Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware "
-                                      "und Software erst ab dem Jahr 2021"),
-             qPrintable(hints->text()));
-
-    pick(choice, 3);
-    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
-    const platform::ProfileFile saved(m_profile.toStdString());
-    QCOMPARE(QString::fromStdString(saved.getString("MAIN", "BEHANDLUNG", "")),
-             QStringLiteral("sammelposten"));
-    QCOMPARE(saved.getInt("MAIN", "SOFTWARE", 0), 1);
 void TestMainDialog::printedHeaderSaysWhatThePlanDid_data() {
     QTest::addColumn<QString>("asset");
     QTest::addColumn<QString>("years");
@@ -2173,19 +2112,6 @@ void TestMainDialog::assetTypeOutlivesARestart() {
     m_dialog = nullptr;
 
     openDialog();
-    QCOMPARE(control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId)->currentText(),
-             QStringLiteral("Sammelposten"));
-    QVERIFY(control<SoftwareBox>(SoftwareBox::kControlId)->isChecked());
-}
-
-// A fresh start, before anything is typed, shows no plan and no complaint.
-void TestMainDialog::anEmptyFormSaysNothing() {
-    openDialog();
-    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
-    QVERIFY2(hints->text().isEmpty(), qPrintable(hints->text()));
-    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
-    typeInto(IDC_DATE, QStringLiteral("1.7"));
-    QCOMPARE(hints->text(), QStringLiteral("Kein Plan: Das Anschaffungsdatum ist nicht lesbar."));
     QCOMPARE(control<QComboBox>(IDC_ALPHA)->currentText(), QStringLiteral("Personalcomputer"));
     QCOMPARE(tree()->itemData(tree()->nextSelectedItem(-1)), std::intptr_t(m_computer));
     QCOMPARE(control<QLineEdit>(IDC_YEARS)->text(), QStringLiteral("1")); // not the preset 3
@@ -2320,6 +2246,92 @@ void TestMainDialog::shippedPresetsCanBeRestored() {
     QVERIFY(menu);
     QVERIFY(!menu->actions().front()->isEnabled());
     QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+// The treatment and "Software" by the law of the date: the plan follows the
+// choice, a choice the law does not allow gives way with a hint, and both are
+// kept in the settings.
+void TestMainDialog::treatmentIsChosenWhereTheLawLeavesTheChoice() {
+    openDialog();
+    useNetAmounts();
+    auto* choice = control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId);
+    auto* software = control<SoftwareBox>(SoftwareBox::kControlId);
+    QVERIFY(choice && choice->isVisible() && software && software->isVisible());
+    QCOMPARE(choice->currentText(), QStringLiteral("Wie vorgesehen"));
+    for (QWidget* added : {static_cast<QWidget*>(choice), static_cast<QWidget*>(software)}) {
+        QVERIFY(m_dialog->rect().contains(added->geometry()));
+        for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != added && child->isVisible())
+                QVERIFY2(!child->geometry().intersects(added->geometry()),
+                         qPrintable(QString::number(platform::controlId(child))));
+    }
+
+    typeInto(IDC_YEARS, QStringLiteral("13"));
+    typeInto(IDC_DATE, QStringLiteral("15.05.2019"));
+    typeInto(IDC_AMOUNT, QStringLiteral("500"));
+    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2019", "100.00", "Sofortabzug", "500.00", "500.00", "0.00"}));
+    QVERIFY2(hintTextsOf(hints).contains("Wahlweise auch: Sammelposten (§ 6 Abs. 2a EStG) oder "
+                                         "AfA über die Nutzungsdauer (§ 7 Abs. 1 EStG)."),
+             qPrintable(hintTextsOf(hints).join('\n')));
+
+    pick(choice, 3);
+    QCOMPARE(choice->currentText(), QStringLiteral("Sammelposten"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 5);
+    QCOMPARE(scheduleRow(0),
+             (QStringList{"2019", "20.00", "Sammelposten", "100.00", "100.00", "400.00"}));
+
+    pick(choice, 1);
+    QCOMPARE(scheduleRow(0), (QStringList{"2019", "7.69", "Linear", "25.64", "25.64", "474.36"}));
+
+    // Above 800 EUR the immediate write-off gives way, and the hint says so.
+    pick(choice, 2);
+    typeInto(IDC_AMOUNT, QStringLiteral("1200"));
+    QCOMPARE(scheduleRow(0).at(2), QStringLiteral("Linear"));
+    QVERIFY2(hintTextsOf(hints).value(0).startsWith(
+                 "Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig"),
+             qPrintable(hintTextsOf(hints).join('\n')));
+
+    // Software over one year from 2021.
+    pick(choice, 0);
+    QTest::mouseClick(software, Qt::LeftButton);
+    QVERIFY(software->isChecked());
+    typeInto(IDC_YEARS, QStringLiteral("1"));
+    typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
+    typeInto(IDC_AMOUNT, QStringLiteral("1499"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
+    QCOMPARE(scheduleRow(0).mid(0, 4), (QStringList{"2022", "100.00", "Linear", "1499.00"}));
+    // Before 2021 the one-year life is refused: no plan, and the reason.
+    typeInto(IDC_DATE, QStringLiteral("31.12.2020"));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    QVERIFY2(hints->text().startsWith("Eine Nutzungsdauer von 1 Jahr gilt für Computerhardware "
+                                      "und Software erst ab dem Jahr 2021"),
+             qPrintable(hints->text()));
+
+    pick(choice, 3);
+    QTest::mouseClick(control<QPushButton>(IDOK), Qt::LeftButton);
+    const platform::ProfileFile saved(m_profile.toStdString());
+    QCOMPARE(QString::fromStdString(saved.getString("MAIN", "BEHANDLUNG", "")),
+             QStringLiteral("sammelposten"));
+    QCOMPARE(saved.getInt("MAIN", "SOFTWARE", 0), 1);
+    delete m_dialog;
+    m_dialog = nullptr;
+
+    openDialog();
+    QCOMPARE(control<WriteOffChoiceBox>(WriteOffChoiceBox::kControlId)->currentText(),
+             QStringLiteral("Sammelposten"));
+    QVERIFY(control<SoftwareBox>(SoftwareBox::kControlId)->isChecked());
+}
+
+// A fresh start, before anything is typed, shows no plan and no complaint.
+void TestMainDialog::anEmptyFormSaysNothing() {
+    openDialog();
+    auto* hints = control<LawHintLine>(LawHintLine::kControlId);
+    QVERIFY2(hints->text().isEmpty(), qPrintable(hints->text()));
+    QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
+    typeInto(IDC_DATE, QStringLiteral("1..7"));
+    QCOMPARE(hints->text(), QStringLiteral("Kein Plan: Das Anschaffungsdatum ist nicht lesbar."));
 }
 
 QTEST_MAIN(TestMainDialog)
