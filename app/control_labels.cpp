@@ -1,5 +1,6 @@
 #include "app/control_labels.h"
 
+#include "app/law_choice_controls.h"
 #include "app/law_mode_box.h"
 #include "platform/control_id.h"
 #include "res/main_dialog_template.h"
@@ -33,6 +34,7 @@ struct Mnemonic {
 constexpr Mnemonic kButtonMnemonics[] = {
     {IDC_GROSS, "B&rutto"},
     {IDC_MOVABLE, "Bewegliches &Wirtschaftsgut"},
+    {SoftwareBox::kControlId, "S&oftware"},
     {IDC_LINEAR, "&Linear abschreiben"},
     {IDC_MEMO, "&Erinnerungswert buchen"},
     {LawModeBox::kControlId, "&Nach Rechtsstand rechnen"},

@@ -1,5 +1,6 @@
 #include "app/tab_order.h"
 
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "platform/control_id.h"
@@ -19,10 +20,11 @@ constexpr int kTabOrder[] = {
     IDC_VAT,
     IDC_YEARS,
     IDC_MOVABLE,
+    SoftwareBox::kControlId,
     IDC_LINEAR,
     IDC_MEMO,
     LawModeBox::kControlId,
-    // Further choices of the law belong here, before printing.
+    WriteOffChoiceBox::kControlId,
     IDC_PRINT,
     LawHintLine::kControlId,
     IDC_SCHEDULE,

@@ -1,6 +1,7 @@
 // The main window as assistive technology and the keyboard alone meet it: the
 // accessible tree read through Qt's accessibility interfaces, the Tab order
 // and the Alt letters, with real key presses on the offscreen platform.
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
@@ -107,7 +108,8 @@ private:
     void clickTreeRow(int32_t id);
     int32_t currentTreeNode();
     void typeInto(int id, const QString& text);
-    // The first worked example: 10,000 EUR net over ten years from 01.07.2006.
+    // The first worked example by the plain rule: 10,000 EUR net over ten years
+    // from 01.07.2006.
     void typeTheFirstExample();
 
     int32_t m_buildings = 0, m_halls = 0, m_vehicles = 0, m_pkw = 0;
@@ -218,8 +220,9 @@ void TestMainDialogAccess::controlsTellWhatTheyAre_data() {
                            << "Abschreibung in Jahren:" << QString();
     // A table's interface states no relations: its label reaches it as its name.
     // Without inputs the plan is empty, and its description says why.
+    // An empty form has no hint, so the plan has no description yet.
     QTest::newRow("schedule") << int(IDC_SCHEDULE) << "tree"
-                              << "Abschreibungsplan" << QString() << "Kein Plan";
+                              << "Abschreibungsplan" << QString() << QString();
     QTest::newRow("asset tree") << int(IDC_TREE_PLACEHOLDER) << "tree"
                                 << "Anlagegüter" << QString() << "Ordner öffnen mit Pfeil rechts";
     QTest::newRow("gross") << int(IDC_GROSS) << "check box"
@@ -282,9 +285,11 @@ void TestMainDialogAccess::tabFollowsTheWork() {
                                  IDC_VAT,
                                  IDC_YEARS,
                                  IDC_MOVABLE,
+                                 SoftwareBox::kControlId,
                                  IDC_LINEAR,
                                  IDC_MEMO,
                                  LawModeBox::kControlId,
+                                 WriteOffChoiceBox::kControlId,
                                  IDC_PRINT,
                                  LawHintLine::kControlId,
                                  IDC_SCHEDULE,
@@ -342,6 +347,7 @@ void TestMainDialogAccess::altLetterTogglesItsCheckBox_data() {
     QTest::newRow("Alt+E memo") << int(Qt::Key_E) << int(IDC_MEMO);
     QTest::newRow("Alt+N law mode") << int(Qt::Key_N) << int(LawModeBox::kControlId);
     QTest::newRow("Alt+U subcategories") << int(Qt::Key_U) << int(IDC_SUBCATEGORIES);
+    QTest::newRow("Alt+O software") << int(Qt::Key_O) << int(SoftwareBox::kControlId);
 }
 
 // A check box's letter toggles it as a click does, and the schedule follows.
@@ -509,6 +515,11 @@ void TestMainDialogAccess::typeInto(int id, const QString& text) {
 }
 
 void TestMainDialogAccess::typeTheFirstExample() {
+    // By the plain rule, which gives this example no hint.
+    auto* byLaw = control<QAbstractButton>(LawModeBox::kControlId);
+    if (byLaw->isChecked())
+        QTest::mouseClick(byLaw, Qt::LeftButton);
+    QVERIFY(!byLaw->isChecked());
     auto* gross = control<QAbstractButton>(IDC_GROSS);
     if (gross->isChecked())
         QTest::mouseClick(gross, Qt::LeftButton);

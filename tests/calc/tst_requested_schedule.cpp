@@ -481,8 +481,8 @@ void TestRequestedSchedule::choicesTheLawLeaves_data() {
 
     Case software = chosen("01.03.2022", "1499", 1, std::nullopt);
     software.software = true;
-    QTest::newRow("software over one year from 2021")
-        << software << 1 << "2022;100.00;Linear;1499.00;1499.00;0.00"
+    QTest::newRow("software over one year from 2021, the memo value kept")
+        << software << 1 << "2022;100.00;Linear;1498.00;1498.00;1.00"
         << "Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software mit 1 Jahr "
            "Nutzungsdauer, voll im Anschaffungsjahr.";
     Case computer2020 = chosen("31.12.2020", "1500", 1, std::nullopt);

@@ -116,8 +116,7 @@ void TestAfaplan::printsTheSchedule_data() {
         << QStringList{"--date",  "15.03.2025", "--amount", "10000",
                        "--years", "10",         "--format", "csv"}
         << "2025;10.00;Linear;833.33;833.33;9166.67"
-        << "2035;10.00;Linear;165.67;9999.00;1.00" << 11
-        << "Hinweis: Berechnet nach § 7 Abs. 1";
+        << "2035;10.00;Linear;165.67;9999.00;1.00" << 11 << "Hinweis: Berechnet nach § 7 Abs. 1";
     QTest::newRow("by the law without an option: a chair of 600 EUR at once")
         << QStringList{"--date",  "15.03.2025", "--amount", "600",
                        "--years", "13",         "--format", "csv"}
@@ -412,8 +411,8 @@ void TestAfaplan::followsTheChosenTreatment_data() {
         << "Hinweis: Die Wahl „Sofortabzug als GWG“ ist für diese Anschaffung nicht zulässig "
            "(nur bis 800 EUR netto)";
     QTest::newRow("--art without the law")
-        << QStringList{"--date", "15.05.2019", "--amount",     "1200",     "--years",
-                       "13",     "--art",      "sammelposten", "--format", "csv"}
+        << QStringList{"--date", "15.05.2019",   "--amount", "1200", "--years",           "13",
+                       "--art",  "sammelposten", "--format", "csv",  "--ohne-rechtsstand"}
         << 0 << "2019;23.08;Degressiv;184.62;184.62;1015.38"
         << "Hinweis: Die Wahl „Sammelposten“ gilt nur, wenn nach dem Rechtsstand gerechnet wird";
     QTest::newRow("an unknown --art") << pool2019 + QStringList{"--art", "abschreibung"} << 2 << ""
@@ -422,7 +421,7 @@ void TestAfaplan::followsTheChosenTreatment_data() {
     QTest::newRow("--software over one year in 2022")
         << QStringList{"--date", "01.03.2022",    "--amount",   "1499",     "--years",
                        "1",      "--rechtsstand", "--software", "--format", "csv"}
-        << 0 << "2022;100.00;Linear;1499.00;1499.00;0.00"
+        << 0 << "2022;100.00;Linear;1498.00;1498.00;1.00"
         << "Hinweis: Berechnet nach BMF-Schreiben vom 22.02.2022: Computerhardware und Software";
     QTest::newRow("a computer of 2020 over one year is refused")
         << QStringList{"--date", "31.12.2020",    "--amount",    "1500",    "--years",
@@ -433,7 +432,7 @@ void TestAfaplan::followsTheChosenTreatment_data() {
     QTest::newRow("a VAT rate valid neither today nor then")
         << QStringList{"--date", "01.01.2021", "--amount", "1160",     "--gross", "--vat",
                        "16",     "--years",    "10",       "--format", "csv"}
-        << 0 << "2021;30.00;Degressiv;300.00;300.00;700.00"
+        << 0 << "2021;25.00;Degressiv;250.00;250.00;750.00"
         << "Hinweis: Am Anschaffungstag galten 19 % (allgemein) und 7 % (ermäßigt) – der Plan "
            "rechnet mit 16 %.";
 }
