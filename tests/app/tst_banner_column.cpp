@@ -16,13 +16,16 @@
 #include "tests/support/recording_browser.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -86,6 +89,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CRERIvodizozid> m_window;
+    // The program directory holds the banners only: each window names the
+    // missing record-store library once, in a box that this answers.
+    QTimer m_boxAnswerer;
     CPicStatic* m_picture = nullptr;
     OpenedUrls m_opened;
     std::unique_ptr<QTemporaryDir> m_xdg;
@@ -93,6 +99,12 @@ private:
 };
 
 void TestBannerColumn::init() {
+    m_boxAnswerer.disconnect();
+    connect(&m_boxAnswerer, &QTimer::timeout, this, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    m_boxAnswerer.start(10);
     // No browser registered: links fall back to the desktop's opener, which
     // the test stands in for.
     m_xdg = std::make_unique<QTemporaryDir>();
@@ -108,6 +120,7 @@ void TestBannerColumn::init() {
 }
 
 void TestBannerColumn::cleanup() {
+    m_boxAnswerer.stop();
     m_window.reset();
     for (const char* scheme : {"https", "http", "file", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));

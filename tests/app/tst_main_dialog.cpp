@@ -1623,7 +1623,9 @@ void TestMainDialog::settingsAreSavedShortlyAfterAChange() {
 void TestMainDialog::noVatChoiceKeepsTheSavedOne() {
     QVERIFY(QFile::remove(m_programDir.filePath(QStringLiteral("Steuersaetze.dbd"))));
     writeSettings("[MAIN]\nSTEUERN=2\nJAHRE=7\n");
+    recordMessageBoxes(); // the missing VAT table is named once
     openDialog();
+    QTRY_COMPARE(m_boxTexts.size(), 1);
     QCOMPARE(control<QComboBox>(IDC_VAT)->currentIndex(), -1);
     typeInto(IDC_YEARS, QStringLiteral("9"));
     const auto saved = [this](const char* key) {
@@ -2131,7 +2133,7 @@ void TestMainDialog::copyingThePlanGivesSpreadsheetRows() {
     const QString heading =
         QStringLiteral("Jahr\tProzent\tMethode\tAFA (EUR)\tAFA kum. (EUR)\tRestbuchwert (EUR)");
     const QString first = QStringLiteral("2006\t30,00\tDegressiv\t1500,00\t1500,00\t8500,00");
-    const QString last = QStringLiteral("2016\t40,00\tLinear\t139,00\t9999,00\t1,00");
+    const QString last = QStringLiteral("2016\t40,00\tLinear\t139,01\t9999,00\t1,00");
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     // Nothing selected: every row.
@@ -2301,7 +2303,8 @@ void TestMainDialog::treatmentIsChosenWhereTheLawLeavesTheChoice() {
     typeInto(IDC_DATE, QStringLiteral("01.03.2022"));
     typeInto(IDC_AMOUNT, QStringLiteral("1499"));
     QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 1);
-    QCOMPARE(scheduleRow(0).mid(0, 4), (QStringList{"2022", "100.00", "Linear", "1499.00"}));
+    // The whole amount but the memo value, which stays on the books.
+    QCOMPARE(scheduleRow(0).mid(0, 4), (QStringList{"2022", "100.00", "Linear", "1498.00"}));
     // Before 2021 the one-year life is refused: no plan, and the reason.
     typeInto(IDC_DATE, QStringLiteral("31.12.2020"));
     QCOMPARE(control<platform::ListCtrl>(IDC_SCHEDULE)->itemCount(), 0);
