@@ -1,0 +1,338 @@
+// The window "Anlagenverzeichnis" on a register file in a temporary home: the
+// year's rows and totals as shown, the filters and sorting driven by real key
+// presses and clicks, the lock sign, and a long register whose table asks
+// only for the rows it paints.
+#include "app/register_texts.h"
+#include "app/register_window.h"
+#include "app/register_year_model.h"
+#include "register/form_table.h"
+#include "register/year_snapshot.h"
+#include "tests/register/register_store_fixture.h"
+#include "tests/register/register_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+// Records which rows the table asks to show.
+class CountingModel : public RegisterYearModel {
+public:
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole)
+            rowsAsked.insert(index.row());
+        return RegisterYearModel::data(index, role);
+    }
+    mutable std::set<int> rowsAsked;
+};
+
+AssetRequest Straight(const char* name, RegisterDay acquired, Cents amount, int years) {
+    AssetRequest request = Request(name, acquired, amount, RequestedKind::Ordinary, years);
+    request.straightLine = true;
+    return request;
+}
+
+QString Cell(const QAbstractItemModel* model, int row, int column) {
+    return model->index(row, column).data().toString();
+}
+
+int RowNamed(const QAbstractItemModel* model, const QString& name) {
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (Cell(model, row, RegisterYearModel::Name) == name)
+            return row;
+    return -1;
+}
+
+QStringList NamesShown(const QTableView* table) {
+    QStringList names;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        names << Cell(table->model(), row, RegisterYearModel::Name);
+    return names;
+}
+
+void TypeYear(RegisterWindow& window, int year) {
+    auto* spin = window.findChild<QSpinBox*>();
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QString::number(year));
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestRegisterWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void amountText_data();
+    void amountText();
+    void rowsOfYear_data();
+    void rowsOfYear();
+    void totalsOfYear();
+    void titleNamesFile();
+    void searchGroupAndStatusFilter();
+    void headerClickSorts();
+    void lockSignOnClosedYear();
+    void everyControlNamedAndReachable();
+    void longRegisterPaintsOnlyVisibleRows();
+
+private:
+    std::unique_ptr<RegisterStoreHome> m_home;
+    std::string m_path;
+    std::unique_ptr<RegisterWindow> m_window;
+};
+
+void TestRegisterWindow::init() {
+    m_home = std::make_unique<RegisterStoreHome>();
+    m_path = m_home->path("Anlagenverzeichnis.sqlite");
+    RegisterStore store;
+    QVERIFY(store.create(m_path, {}).ok());
+    // Straight-line: 1,200.00 over 12 years from March, 10 months in 2025.
+    Asset desk = Resolved(Straight("Schreibtisch", 20250301, 120000, 12));
+    QVERIFY(store.addAsset(desk).ok());
+    Asset printer = Resolved(Request("Drucker", 20250515, 50000, RequestedKind::LowValue));
+    QVERIFY(store.addAsset(printer).ok());
+    AssetRequest vanRequest = Straight("Lieferwagen", 20240110, 3000000, 6);
+    vanRequest.group = AssetGroup::Vehicles;
+    Asset van = Resolved(vanRequest);
+    QVERIFY(store.addAsset(van).ok());
+    // Sold at the end of August 2025 for 20,000.00.
+    van.disposal = Disposal{20250831, DisposalKind::Sale, 2000000};
+    QVERIFY(store.changeAsset(van).ok());
+    store.close();
+
+    m_window = std::make_unique<RegisterWindow>();
+    const StoreStatus opened = m_window->openFile(m_path);
+    QVERIFY2(opened.ok(), opened.message.c_str());
+    m_window->setYear(2025);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestRegisterWindow::cleanup() {
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestRegisterWindow::amountText_data() {
+    QTest::addColumn<qlonglong>("cents");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0LL << "0,00";
+    QTest::newRow("cents only") << 7LL << "0,07";
+    QTest::newRow("below a thousand") << 99999LL << "999,99";
+    QTest::newRow("one thousand") << 100000LL << "1.000,00";
+    QTest::newRow("seventeen thousand five hundred") << 1750000LL << "17.500,00";
+    QTest::newRow("millions") << 123456789LL << "1.234.567,89";
+    QTest::newRow("loss below a euro") << -50LL << "-0,50";
+    QTest::newRow("loss in thousands") << -166667LL << "-1.666,67";
+}
+
+void TestRegisterWindow::amountText() {
+    QFETCH(qlonglong, cents);
+    QFETCH(QString, text);
+    QCOMPARE(RegisterAmountText(cents), text);
+}
+
+void TestRegisterWindow::rowsOfYear_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("cells"); // cost .. book value 31 Dec, status
+    QTest::newRow("straight-line, first year of ten months")
+        << 2025 << "Schreibtisch"
+        << QStringList{"1.200,00", "12 Jahre", "linear",   "0,00", "1.200,00",
+                       "83,33",    "0,00",     "1.116,67", "läuft"};
+    QTest::newRow("straight-line, first full year")
+        << 2026 << "Schreibtisch"
+        << QStringList{"1.200,00", "12 Jahre", "linear",   "1.116,67", "0,00",
+                       "100,00",   "0,00",     "1.016,67", "läuft"};
+    QTest::newRow("low-value asset written off at once")
+        << 2025 << "Drucker" << QStringList{"500,00", "–",    "GWG",  "0,00",         "500,00",
+                                            "500,00", "0,00", "0,00", "abgeschrieben"};
+    QTest::newRow("vehicle in its first year")
+        << 2024 << "Lieferwagen"
+        << QStringList{"30.000,00", "6 Jahre", "linear",    "0,00", "30.000,00",
+                       "5.000,00",  "0,00",    "25.000,00", "läuft"};
+    // January to August: 5,000.00 × 8 / 12; the rest leaves as disposal value.
+    QTest::newRow("vehicle sold in August")
+        << 2025 << "Lieferwagen"
+        << QStringList{"30.000,00", "6 Jahre",   "linear", "25.000,00",    "0,00",
+                       "3.333,33",  "21.666,67", "0,00",   "ausgeschieden"};
+}
+
+void TestRegisterWindow::rowsOfYear() {
+    QFETCH(int, year);
+    QFETCH(QString, name);
+    QFETCH(QStringList, cells);
+    TypeYear(*m_window, year);
+    QCOMPARE(m_window->year(), year);
+    const QAbstractItemModel* shown = m_window->table()->model();
+    const int row = RowNamed(shown, name);
+    QVERIFY(row >= 0);
+    QStringList actual;
+    for (int column = RegisterYearModel::Cost; column <= RegisterYearModel::Status; ++column)
+        actual << Cell(shown, row, column);
+    QCOMPARE(actual, cells);
+    const auto alignment = shown->index(row, RegisterYearModel::BookEnd)
+                               .data(Qt::TextAlignmentRole)
+                               .value<Qt::Alignment>();
+    QVERIFY(alignment & Qt::AlignRight);
+}
+
+void TestRegisterWindow::totalsOfYear() {
+    // 2025: the van's 25,000.00 at the start; desk and printer added; AfA
+    // 83.33 + 500.00 + 3,333.33; the van leaves with 21,666.67.
+    const auto labels = m_window->findChildren<QLabel*>();
+    const auto totals = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->accessibleName() == "Summen des Jahres";
+    });
+    QVERIFY(totals != labels.end());
+    QCOMPARE((*totals)->text(), "Summe 2025: Buchwert 1.1. 25.000,00 · Zugänge 1.700,00 · "
+                                "AfA 3.916,66 · Abgänge 21.666,67 · Buchwert 31.12. 1.116,67 EUR");
+    TypeYear(*m_window, 2024);
+    QVERIFY((*totals)->text().startsWith("Summe 2024: Buchwert 1.1. 0,00 · Zugänge 30.000,00"));
+}
+
+void TestRegisterWindow::titleNamesFile() {
+    QCOMPARE(m_window->windowTitle(), "Anlagenverzeichnis – " + QString::fromStdString(m_path));
+}
+
+void TestRegisterWindow::searchGroupAndStatusFilter() {
+    QTableView* table = m_window->table();
+    QCOMPARE(NamesShown(table).size(), 3);
+
+    // Alt+S goes to the search field; the search ignores case.
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::AltModifier);
+    auto* search = m_window->findChild<QLineEdit*>();
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, "WAGEN");
+    QCOMPARE(NamesShown(table), QStringList{"Lieferwagen"});
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(NamesShown(table).size(), 3);
+
+    // Alt+G to the group, Down to the first group after "Alle Gruppen".
+    QTest::keyClick(m_window.get(), Qt::Key_G, Qt::AltModifier);
+    auto* group = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(group);
+    QTest::keyClick(group, Qt::Key_Down); // Immaterielle Wirtschaftsgüter
+    QVERIFY(NamesShown(table).isEmpty());
+    QTest::keyClick(group, Qt::Key_Down); // Kraftfahrzeuge
+    QCOMPARE(NamesShown(table), QStringList{"Lieferwagen"});
+    QTest::keyClick(group, Qt::Key_Home);
+
+    QTest::keyClick(m_window.get(), Qt::Key_T, Qt::AltModifier);
+    auto* status = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(status && status != group);
+    QTest::keyClick(status, Qt::Key_Down); // läuft
+    QCOMPARE(NamesShown(table), QStringList{"Schreibtisch"});
+    QTest::keyClick(status, Qt::Key_Down); // abgeschrieben
+    QCOMPARE(NamesShown(table), QStringList{"Drucker"});
+    QTest::keyClick(status, Qt::Key_Down); // ausgeschieden
+    QCOMPARE(NamesShown(table), QStringList{"Lieferwagen"});
+}
+
+void TestRegisterWindow::headerClickSorts() {
+    QTableView* table = m_window->table();
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint afa(header->sectionViewportPosition(RegisterYearModel::Depreciation) + 5,
+                     header->height() / 2);
+    // AfA 2025: desk 83.33 < printer 500.00 < van 3,333.33 (as numbers, not text).
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, afa);
+    const QStringList ascending{"Schreibtisch", "Drucker", "Lieferwagen"};
+    const QStringList descending{"Lieferwagen", "Drucker", "Schreibtisch"};
+    const QStringList first = NamesShown(table);
+    QVERIFY2(first == ascending || first == descending, qPrintable(first.join(',')));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, afa);
+    QCOMPARE(NamesShown(table), first == ascending ? descending : ascending);
+}
+
+void TestRegisterWindow::lockSignOnClosedYear() {
+    const auto labels = m_window->findChildren<QLabel*>();
+    const auto lock = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->accessibleName() == "Jahr abgeschlossen";
+    });
+    QVERIFY(lock != labels.end());
+    QVERIFY(!(*lock)->isVisible());
+    {
+        std::vector<Asset> assets;
+        QVERIFY(m_window->store().readAssets(assets).ok());
+        const std::string snapshot =
+            YearSnapshotText(ComputeYearReport(assets, 2024, ShippedFormTable()));
+        QVERIFY(m_window->store().lockYear(2024, snapshot, YearSnapshotHash(snapshot)).ok());
+    }
+    QVERIFY(m_window->reload().ok());
+    QVERIFY(!(*lock)->isVisible());
+    TypeYear(*m_window, 2024);
+    QVERIFY((*lock)->isVisible());
+    TypeYear(*m_window, 2025);
+    QVERIFY(!(*lock)->isVisible());
+}
+
+void TestRegisterWindow::everyControlNamedAndReachable() {
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() ||
+            !widget->isVisibleTo(m_window.get()))
+            continue;
+        QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+    }
+    // Each Alt letter reaches its own control.
+    std::set<QWidget*> reached;
+    for (Qt::Key key : {Qt::Key_J, Qt::Key_G, Qt::Key_T, Qt::Key_S, Qt::Key_V}) {
+        QTest::keyClick(m_window.get(), key, Qt::AltModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        reached.insert(focus->focusProxy() ? focus->focusProxy() : focus);
+    }
+    QCOMPARE(reached.size(), std::size_t(5));
+}
+
+void TestRegisterWindow::longRegisterPaintsOnlyVisibleRows() {
+    std::vector<Asset> assets;
+    for (int i = 0; i < 10000; ++i) {
+        Asset asset =
+            PlainAsset("Anlage " + std::to_string(i), 20240101 + 100 * (i % 12), 100000 + i);
+        asset.id = i + 1;
+        asset.inventory = "A-" + std::to_string(10000 + i);
+        assets.push_back(asset);
+    }
+    auto* model = new CountingModel;
+    RegisterWindow window(nullptr, model);
+    window.setYear(2025);
+    model->setRegister(assets, 2025);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* table = window.table();
+    QCOMPARE(table->model()->rowCount(), 10000);
+
+    model->rowsAsked.clear();
+    table->viewport()->repaint();
+    QVERIFY(!model->rowsAsked.empty());
+    const int visibleRows =
+        table->viewport()->height() / table->verticalHeader()->defaultSectionSize() + 2;
+    QVERIFY2(int(model->rowsAsked.size()) <= visibleRows,
+             qPrintable(QString::number(model->rowsAsked.size())));
+
+    // At the end of the table only the last rows are asked for.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    model->rowsAsked.clear();
+    table->viewport()->repaint();
+    QVERIFY(!model->rowsAsked.empty());
+    QVERIFY(int(model->rowsAsked.size()) <= visibleRows);
+    QVERIFY(*model->rowsAsked.begin() >= 10000 - visibleRows);
+}
+
+QTEST_MAIN(TestRegisterWindow)
+#include "tst_register_window.moc"
