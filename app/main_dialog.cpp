@@ -1,11 +1,13 @@
 #include "app/main_dialog.h"
 
 #include "app/banner_column.h"
-#include "app/law_choice_controls.h"
 #include "app/control_labels.h"
+#include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
+#include "app/register_window.h"
+#include "app/register_window_opening.h"
 #include "app/schedule_copy.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
@@ -45,6 +47,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -186,6 +189,17 @@ void CRERIvodizozid::wireCommands() {
          {static_cast<platform::Edit*>(m_edtYears), static_cast<platform::Edit*>(m_edtDate),
           static_cast<platform::Edit*>(m_edtAmount)})
         connect(edit, &platform::Edit::changed, this, &CRERIvodizozid::OnRecalculate);
+    auto* openRegister = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(openRegister, &QShortcut::activated, this, &CRERIvodizozid::OnOpenRegister);
+}
+
+void CRERIvodizozid::OnOpenRegister() {
+    if (!m_registerWindow)
+        m_registerWindow = OpenRegisterWindow(this);
+    if (m_registerWindow) {
+        m_registerWindow->raise();
+        m_registerWindow->activateWindow();
+    }
 }
 
 void CRERIvodizozid::showEvent(QShowEvent* event) {

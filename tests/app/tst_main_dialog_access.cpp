@@ -4,12 +4,14 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
+#include "app/register_window.h"
 #include "kalmir/table_fields.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
 #include "platform/list_ctrl.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/tree_list_ctrl.h"
+#include "register/store/register_store.h"
 #include "res/main_dialog_template.h"
 #include "text/number_format.h"
 
@@ -88,6 +90,7 @@ private slots:
     void hintsReachTheKeyboardAndTheEditedField();
     void scheduleCellsAreReadWithTheirHeadings_data();
     void scheduleCellsAreReadWithTheirHeadings();
+    void ctrlROpensTheRegisterOnRequest();
 
 private:
     void openDialog();
@@ -617,6 +620,28 @@ void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings() {
     for (const QModelIndex& index : list->selectionModel()->selectedRows())
         selected << index.row();
     QCOMPARE(selected, selectedRow < 0 ? QList<int>{} : QList<int>{selectedRow});
+}
+
+// The register's file is opened by Ctrl+R, not by the calculator's start.
+void TestMainDialogAccess::ctrlROpensTheRegisterOnRequest() {
+    const QString path = m_dir.filePath(QStringLiteral("Verzeichnis-Strg-R.sqlite"));
+    QFile::remove(path);
+    {
+        RegisterStore store;
+        QVERIFY(store.create(path.toStdString(), {}).ok());
+    }
+    qputenv("NORVALO_VERZEICHNIS", path.toUtf8());
+    openDialog();
+    QVERIFY(!m_dialog->findChild<RegisterWindow*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    auto* window = m_dialog->findChild<RegisterWindow*>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Anlagenverzeichnis – ") + path);
+    // A second Ctrl+R brings the same window forward.
+    QTest::keyClick(m_dialog, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(m_dialog->findChildren<RegisterWindow*>().size(), 1);
+    qunsetenv("NORVALO_VERZEICHNIS");
 }
 
 QTEST_MAIN(TestMainDialogAccess)

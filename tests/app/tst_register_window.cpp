@@ -4,6 +4,7 @@
 // only for the rows it paints.
 #include "app/register_texts.h"
 #include "app/register_window.h"
+#include "app/register_window_opening.h"
 #include "app/register_year_model.h"
 #include "register/form_table.h"
 #include "register/year_snapshot.h"
@@ -15,9 +16,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -87,6 +90,8 @@ private slots:
     void lockSignOnClosedYear();
     void everyControlNamedAndReachable();
     void longRegisterPaintsOnlyVisibleRows();
+    void missingFileIsOfferedToBeMade_data();
+    void missingFileIsOfferedToBeMade();
 
 private:
     std::unique_ptr<RegisterStoreHome> m_home;
@@ -332,6 +337,38 @@ void TestRegisterWindow::longRegisterPaintsOnlyVisibleRows() {
     QVERIFY(!model->rowsAsked.empty());
     QVERIFY(int(model->rowsAsked.size()) <= visibleRows);
     QVERIFY(*model->rowsAsked.begin() >= 10000 - visibleRows);
+}
+
+void TestRegisterWindow::missingFileIsOfferedToBeMade_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("Return takes the offer") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape declines it") << int(Qt::Key_Escape) << false;
+}
+
+void TestRegisterWindow::missingFileIsOfferedToBeMade() {
+    QFETCH(int, key);
+    QFETCH(bool, made);
+    const std::string path = m_home->path("Neu.sqlite");
+    qputenv("NORVALO_VERZEICHNIS", QByteArray::fromStdString(path));
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    RegisterWindow* window = OpenRegisterWindow(nullptr);
+    qunsetenv("NORVALO_VERZEICHNIS");
+    QVERIFY(question.contains(QString::fromStdString(path)));
+    QCOMPARE(window != nullptr, made);
+    QCOMPARE(QFile::exists(QString::fromStdString(path)), made);
+    if (window) {
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->yearModel()->rowCount(), 0);
+        window->close(); // deletes it
+    }
 }
 
 QTEST_MAIN(TestRegisterWindow)
