@@ -116,6 +116,8 @@ private:
     // Ctrl+R: the register's window, opened on first use (the calculator's
     // start never touches the register file).
     void OnOpenRegister();
+    // "Ins Verzeichnis…": the asset shown, into the register's dialog.
+    void OnAddToRegister();
     void showNoSchedule(const std::string& reason);
     std::string firstBannerPath() const;
     // Says once, at start, when the record-store library or the VAT table is

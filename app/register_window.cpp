@@ -153,6 +153,21 @@ void RegisterWindow::setYear(int year) {
     m_year->setValue(year);
 }
 
+void RegisterWindow::showAsset(std::int64_t id, int year) {
+    reload();
+    setYear(year);
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const QModelIndex index = m_filter->index(row, 0);
+        if (m_model->rowAt(m_filter->mapToSource(index).row()).asset->id == id) {
+            m_table->selectRow(row);
+            m_table->scrollTo(index);
+            break;
+        }
+    }
+    raise();
+    activateWindow();
+}
+
 int RegisterWindow::year() const {
     return m_year->value();
 }

@@ -31,6 +31,8 @@ public:
     // Reads the register again, keeping the year, filter and sort.
     StoreStatus reload();
     void setYear(int year);
+    // Reads the register again and selects the asset in `year`.
+    void showAsset(std::int64_t id, int year);
     int year() const;
 
     RegisterStore& store() { return *m_store; }

@@ -2,6 +2,7 @@
 
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
+#include "app/register_button.h"
 #include "platform/control_id.h"
 #include "res/main_dialog_template.h"
 
@@ -24,6 +25,7 @@ constexpr int kTabOrder[] = {
     LawModeBox::kControlId,
     // Further choices of the law belong here, before printing.
     IDC_PRINT,
+    AddToRegisterButton::kControlId,
     LawHintLine::kControlId,
     IDC_SCHEDULE,
     IDC_SET_MOVABLE,

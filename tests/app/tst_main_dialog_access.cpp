@@ -4,6 +4,7 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
+#include "app/register_button.h"
 #include "app/register_window.h"
 #include "kalmir/table_fields.h"
 #include "platform/clock.h"
@@ -91,6 +92,7 @@ private slots:
     void scheduleCellsAreReadWithTheirHeadings_data();
     void scheduleCellsAreReadWithTheirHeadings();
     void ctrlROpensTheRegisterOnRequest();
+    void registerButtonSitsBesidePrintAlone();
 
 private:
     void openDialog();
@@ -285,6 +287,7 @@ void TestMainDialogAccess::tabFollowsTheWork() {
                                  IDC_MEMO,
                                  LawModeBox::kControlId,
                                  IDC_PRINT,
+                                 AddToRegisterButton::kControlId,
                                  LawHintLine::kControlId,
                                  IDC_SCHEDULE,
                                  IDC_SET_MOVABLE,
@@ -642,6 +645,25 @@ void TestMainDialogAccess::ctrlROpensTheRegisterOnRequest() {
     QTest::keyClick(m_dialog, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(m_dialog->findChildren<RegisterWindow*>().size(), 1);
     qunsetenv("NORVALO_VERZEICHNIS");
+}
+
+// "Ins Verzeichnis…" in the row of "Drucken...", overlapping nothing shown.
+void TestMainDialogAccess::registerButtonSitsBesidePrintAlone() {
+    openDialog();
+    QWidget* button = control(AddToRegisterButton::kControlId);
+    QWidget* print = control(IDC_PRINT);
+    QVERIFY(button && print);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->geometry().top(), print->geometry().top());
+    QVERIFY(button->geometry().left() > print->geometry().right());
+    for (QWidget* other : m_dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == button || !other->isVisible() || other->isWindow())
+            continue;
+        QVERIFY2(!other->geometry().intersects(button->geometry()),
+                 qPrintable(other->metaObject()->className() + QStringLiteral(" ") +
+                            other->accessibleName()));
+    }
+    QCOMPARE(button->accessibleName(), QStringLiteral("Ins Verzeichnis"));
 }
 
 QTEST_MAIN(TestMainDialogAccess)

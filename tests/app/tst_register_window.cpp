@@ -2,10 +2,14 @@
 // year's rows and totals as shown, the filters and sorting driven by real key
 // presses and clicks, the lock sign, and a long register whose table asks
 // only for the rows it paints.
+#include "app/register_asset_dialog.h"
+#include "app/register_handover.h"
 #include "app/register_texts.h"
 #include "app/register_window.h"
 #include "app/register_window_opening.h"
 #include "app/register_year_model.h"
+#include "calc/evaluation.h"
+#include "register/asset_words.h"
 #include "register/form_table.h"
 #include "register/year_snapshot.h"
 #include "tests/register/register_store_fixture.h"
@@ -63,6 +67,11 @@ QStringList NamesShown(const QTableView* table) {
     return names;
 }
 
+RegisterDay ParseDay(const QString& date) {
+    const QStringList parts = date.split('.');
+    return parts[2].toInt() * 10000 + parts[1].toInt() * 100 + parts[0].toInt();
+}
+
 void TypeYear(RegisterWindow& window, int year) {
     auto* spin = window.findChild<QSpinBox*>();
     spin->setFocus();
@@ -92,6 +101,8 @@ private slots:
     void longRegisterPaintsOnlyVisibleRows();
     void missingFileIsOfferedToBeMade_data();
     void missingFileIsOfferedToBeMade();
+    void calculatorInputsGoIntoTheRegister_data();
+    void calculatorInputsGoIntoTheRegister();
 
 private:
     std::unique_ptr<RegisterStoreHome> m_home;
@@ -369,6 +380,124 @@ void TestRegisterWindow::missingFileIsOfferedToBeMade() {
         QCOMPARE(window->yearModel()->rowCount(), 0);
         window->close(); // deletes it
     }
+}
+
+void TestRegisterWindow::calculatorInputsGoIntoTheRegister_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("gross");
+    QTest::addColumn<QString>("years");
+    QTest::addColumn<bool>("linear");
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<bool>("movable");
+    QTest::addColumn<int>("writeOff"); // a WriteOffChoice, or -1 for "Wie vorgesehen"
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<qlonglong>("net");
+    QTest::addColumn<qlonglong>("basis");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("months");
+
+    QTest::newRow("net, straight-line by choice")
+        << "01.03.2025"
+        << "1200,00" << false << "12" << true << false << true << -1 << true << 120000LL << 120000LL
+        << "afa"
+        << "linear" << 144;
+    QTest::newRow("gross with 19 % goes over net")
+        << "01.03.2025"
+        << "1428,00" << true << "12" << true << false << true << -1 << true << 120000LL << 120000LL
+        << "afa"
+        << "linear" << 144;
+    QTest::newRow("memo value kept") << "01.03.2025"
+                                     << "1200,00" << false << "12" << true << true << true << -1
+                                     << true << 120000LL << 120000LL << "afa"
+                                     << "linear" << 144;
+    QTest::newRow("declining where the date allows it")
+        << "10.09.2025"
+        << "50000,00" << false << "10" << false << false << true << -1 << true << 5000000LL
+        << 5000000LL << "afa"
+        << "degressiv" << 120;
+    QTest::newRow("immediate write-off chosen")
+        << "15.05.2025"
+        << "500,00" << false << "5" << false << false << true << int(WriteOffChoice::LowValue)
+        << true << 50000LL << 50000LL << "gwg"
+        << "GWG" << 12;
+    QTest::newRow("immovable asset refused")
+        << "01.03.2025"
+        << "300000,00" << false << "33" << true << false << false << -1 << false << 0LL << 0LL << ""
+        << "" << 0;
+}
+
+void TestRegisterWindow::calculatorInputsGoIntoTheRegister() {
+    QFETCH(QString, date);
+    QFETCH(QString, amount);
+    QFETCH(bool, gross);
+    QFETCH(QString, years);
+    QFETCH(bool, linear);
+    QFETCH(bool, memo);
+    QFETCH(bool, movable);
+    QFETCH(int, writeOff);
+    QFETCH(bool, stored);
+    QFETCH(qlonglong, net);
+    QFETCH(qlonglong, basis);
+    QFETCH(QString, kind);
+    QFETCH(QString, method);
+    QFETCH(int, months);
+
+    EvaluationInputs inputs;
+    inputs.dateText = date.toStdString();
+    inputs.amountText = amount.toStdString();
+    inputs.yearsText = years.toStdString();
+    inputs.vatSelected = true;
+    inputs.vatPercent = [] {
+        return 19.0;
+    };
+    inputs.gross = gross;
+    inputs.linear = linear;
+    inputs.memo = memo;
+    inputs.movable = movable;
+    inputs.byLaw = true;
+    if (writeOff >= 0)
+        inputs.writeOff = WriteOffChoice(writeOff);
+    const EvaluationResult evaluated = EvaluateInputs(inputs);
+    QVERIFY(std::holds_alternative<ScheduleRequest>(evaluated));
+
+    std::vector<Asset> before;
+    QVERIFY(m_window->store().readAssets(before).ok());
+    RegisterAssetDialog dialog(
+        m_window->store(), RequestFromCalculator(std::get<ScheduleRequest>(evaluated), "Regal"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+
+    std::vector<Asset> after;
+    QVERIFY(m_window->store().readAssets(after).ok());
+    QCOMPARE(dialog.savedId().has_value(), stored);
+    if (!stored) {
+        QCOMPARE(after.size(), before.size());
+        const auto labels = dialog.findChildren<QLabel*>();
+        const bool reasonShown = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->accessibleName() == "Meldung" && !label->text().isEmpty();
+        });
+        QVERIFY(reasonShown);
+        return;
+    }
+    Asset asset;
+    QVERIFY(m_window->store().readAsset(*dialog.savedId(), asset).ok());
+    QCOMPARE(asset.name, std::string("Regal"));
+    QCOMPARE(asset.acquired, ParseDay(date));
+    QCOMPARE(qlonglong(asset.net), net);
+    QCOMPARE(qlonglong(asset.basis), basis);
+    QCOMPARE(QString::fromUtf8(KindWord(asset.kind).data()), kind);
+    QCOMPARE(MethodText(asset), method);
+    QCOMPARE(asset.rule.usefulLifeMonths, months);
+    QCOMPARE(asset.memo, memo);
+
+    // The window shows it, selected, in its year.
+    m_window->showAsset(asset.id, asset.acquired / 10000);
+    const QModelIndexList selected = m_window->table()->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().siblingAtColumn(RegisterYearModel::Name).data().toString(), "Regal");
 }
 
 QTEST_MAIN(TestRegisterWindow)
