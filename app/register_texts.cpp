@@ -2,6 +2,9 @@
 
 #include "register/asset_words.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 QString RegisterAmountText(Cents cents) {
     const bool negative = cents < 0;
     // Cents of at most 10^13 EUR: the magnitude stays in range.
@@ -57,4 +60,25 @@ QString StatusText(AssetStatus status) {
 QString GroupText(AssetGroup group) {
     const std::string_view caption = GroupCaption(group);
     return QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+}
+
+std::optional<Cents> ParseRegisterAmount(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})*|\\d{1,13})(?:,(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString euros = match.captured(1);
+    euros.remove(QLatin1Char('.'));
+    if (euros.size() > 13)
+        return std::nullopt;
+    const QString cents = match.captured(2).leftJustified(2, QLatin1Char('0'));
+    return Cents(euros.toLongLong() * 100 + cents.toInt());
+}
+
+std::optional<RegisterDay> ParseRegisterDayText(const QString& text) {
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date.year() * 10000 + date.month() * 100 + date.day();
 }

@@ -1,19 +1,28 @@
 #include "app/register_window.h"
 
+#include "app/register_disposal_dialog.h"
 #include "app/register_filter_model.h"
 #include "app/register_texts.h"
 #include "app/register_year_model.h"
+#include "register/form_table.h"
+#include "register/store/change_log.h"
+#include "register/year_snapshot.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +31,8 @@ namespace {
 
 constexpr int kFirstYear = 1990;
 constexpr int kLastYear = 2100;
+// How often the window looks whether another program changed the file.
+constexpr int kChangeCheckMs = 3000;
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -41,6 +52,10 @@ RegisterWindow::RegisterWindow(QWidget* parent, RegisterYearModel* model)
     buildControls();
     buildMenus();
     resize(1100, 600);
+    auto* changeCheck = new QTimer(this);
+    changeCheck->setInterval(kChangeCheckMs);
+    connect(changeCheck, &QTimer::timeout, this, &RegisterWindow::followOtherChanges);
+    changeCheck->start();
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -119,10 +134,32 @@ void RegisterWindow::buildControls() {
 }
 
 void RegisterWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QAction* close = file->addAction(QStringLiteral("&Schließen"));
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QAction* close = m_fileMenu->addAction(QStringLiteral("&Schließen"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    m_undo = edit->addAction(QStringLiteral("&Rückgängig"));
+    // A text field keeps Ctrl+Z for its own undo: it takes the key first.
+    m_undo->setShortcut(QKeySequence::Undo);
+    connect(m_undo, &QAction::triggered, this, &RegisterWindow::undo);
+
+    QMenu* asset = menuBar()->addMenu(QStringLiteral("&Anlage"));
+    m_dispose = asset->addAction(QStringLiteral("A&bgang…"));
+    connect(m_dispose, &QAction::triggered, this, &RegisterWindow::recordDisposal);
+    m_takeBack = asset->addAction(QStringLiteral("Abgang &zurücknehmen"));
+    connect(m_takeBack, &QAction::triggered, this, &RegisterWindow::takeBackDisposal);
+
+    QMenu* year = menuBar()->addMenu(QStringLiteral("J&ahr"));
+    m_lockYear = year->addAction(QStringLiteral("Jahr &abschließen…"));
+    connect(m_lockYear, &QAction::triggered, this, &RegisterWindow::lockYear);
+    m_reopenYear = year->addAction(QStringLiteral("Jahr wieder ö&ffnen…"));
+    connect(m_reopenYear, &QAction::triggered, this, &RegisterWindow::reopenYear);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RegisterWindow::showSelectionState);
+    showSelectionState();
 }
 
 StoreStatus RegisterWindow::openFile(const std::string& path) {
@@ -144,9 +181,137 @@ StoreStatus RegisterWindow::reload() {
     m_lockedYears.clear();
     for (const YearLock& lock : locks)
         m_lockedYears.push_back(lock.year);
+    std::vector<ChangeEntry> changes;
+    if (StoreStatus read = m_store->readChangeLog(changes); !read)
+        return read;
+    if (StoreStatus read = m_store->readDataVersion(m_dataVersion); !read)
+        return read;
+    // The newest change that is neither undone nor an undo itself, as the
+    // store undoes it.
+    const auto undoable = std::find_if(changes.rbegin(), changes.rend(), [](const ChangeEntry& e) {
+        return !e.undone && e.operation != change_operation::kUndo;
+    });
+    m_undo->setEnabled(undoable != changes.rend());
+    m_undo->setText(
+        undoable != changes.rend()
+            ? QStringLiteral("&Rückgängig: %1").arg(QString::fromStdString(undoable->description))
+            : QStringLiteral("&Rückgängig"));
     m_model->setRegister(std::move(assets), m_year->value());
     showYearState();
+    showSelectionState();
     return StoreStatus::done();
+}
+
+bool RegisterWindow::followOtherChanges() {
+    if (!m_store->isOpen())
+        return false;
+    std::int64_t version = 0;
+    if (!m_store->readDataVersion(version) || version == m_dataVersion)
+        return false;
+    if (const StoreStatus read = reload(); !read) {
+        statusBar()->showMessage(QString::fromStdString(read.message));
+        return false;
+    }
+    statusBar()->showMessage(
+        QStringLiteral("Ein anderes Programm hat das Verzeichnis geändert; neu gelesen."));
+    return true;
+}
+
+void RegisterWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followOtherChanges();
+    QMainWindow::changeEvent(event);
+}
+
+const Asset* RegisterWindow::selectedAsset() const {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return nullptr;
+    return m_model->rowAt(m_filter->mapToSource(rows.first()).row()).asset;
+}
+
+void RegisterWindow::showSelectionState() {
+    const Asset* asset = selectedAsset();
+    const bool open = m_store->isOpen() && !m_store->readOnly();
+    m_dispose->setEnabled(open && asset && !asset->disposal);
+    m_takeBack->setEnabled(open && asset && asset->disposal);
+    const bool locked = std::find(m_lockedYears.begin(), m_lockedYears.end(), m_year->value()) !=
+                        m_lockedYears.end();
+    m_lockYear->setEnabled(open && !locked);
+    m_reopenYear->setEnabled(open && locked);
+    m_undo->setEnabled(open && m_undo->isEnabled());
+}
+
+void RegisterWindow::reportFailure(const StoreStatus& status) {
+    QMessageBox::warning(this, QStringLiteral("Anlagenverzeichnis"),
+                         QString::fromStdString(status.message));
+    reload();
+}
+
+void RegisterWindow::recordDisposal() {
+    const Asset* asset = selectedAsset();
+    if (!asset)
+        return;
+    const std::int64_t id = asset->id;
+    RegisterDisposalDialog dialog(*m_store, *asset, this);
+    if (dialog.exec() == QDialog::Accepted)
+        showAsset(id, m_year->value());
+}
+
+void RegisterWindow::takeBackDisposal() {
+    const Asset* selected = selectedAsset();
+    if (!selected || !selected->disposal)
+        return;
+    Asset asset = *selected;
+    asset.disposal.reset();
+    if (const StoreStatus changed = m_store->changeAsset(asset); !changed)
+        return reportFailure(changed);
+    showAsset(asset.id, m_year->value());
+}
+
+void RegisterWindow::undo() {
+    std::string undone;
+    if (const StoreStatus done = m_store->undo(undone); !done)
+        return reportFailure(done);
+    reload();
+    statusBar()->showMessage(
+        QStringLiteral("Rückgängig gemacht: %1").arg(QString::fromStdString(undone)));
+}
+
+void RegisterWindow::lockYear() {
+    if (const StoreStatus read = reload(); !read)
+        return reportFailure(read);
+    const int year = m_model->year();
+    if (QMessageBox::question(this, QStringLiteral("Jahr abschließen"),
+                              QStringLiteral("Das Jahr %1 abschließen? Danach werden Änderungen, "
+                                             "die seine Zahlen ändern, abgelehnt.")
+                                  .arg(year)) != QMessageBox::Yes)
+        return;
+    const std::string snapshot = YearSnapshotText(m_model->report());
+    if (const StoreStatus locked = m_store->lockYear(year, snapshot, YearSnapshotHash(snapshot));
+        !locked)
+        return reportFailure(locked);
+    reload();
+}
+
+void RegisterWindow::reopenYear() {
+    const int year = m_model->year();
+    bool given = false;
+    const QString reason =
+        QInputDialog::getText(this, QStringLiteral("Jahr wieder öffnen"),
+                              QStringLiteral("&Grund, das Jahr %1 wieder zu öffnen:").arg(year),
+                              QLineEdit::Normal, QString(), &given);
+    if (!given)
+        return;
+    if (reason.trimmed().isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Jahr wieder öffnen"),
+                             QStringLiteral("Ohne Grund wird das Jahr nicht wieder geöffnet."));
+        return;
+    }
+    if (const StoreStatus reopened = m_store->reopenYear(year, reason.trimmed().toStdString());
+        !reopened)
+        return reportFailure(reopened);
+    reload();
 }
 
 void RegisterWindow::setYear(int year) {
@@ -175,6 +340,7 @@ int RegisterWindow::year() const {
 void RegisterWindow::showYear(int year) {
     m_model->setYear(year);
     showYearState();
+    showSelectionState();
 }
 
 void RegisterWindow::showYearState() {

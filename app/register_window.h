@@ -10,7 +10,9 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -36,8 +38,16 @@ public:
     int year() const;
 
     RegisterStore& store() { return *m_store; }
+    // The menu "Datei", which exports and imports join.
+    QMenu* fileMenu() const { return m_fileMenu; }
+    // Reads the register again when another program changed the file since
+    // the last read; true when it did.
+    bool followOtherChanges();
     RegisterYearModel* yearModel() const { return m_model; }
     QTableView* table() const { return m_table; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -46,6 +56,15 @@ private:
     void showYearState();
     void applyGroupFilter();
     void applyStatusFilter();
+    const Asset* selectedAsset() const;
+    void showSelectionState();
+    void recordDisposal();
+    void takeBackDisposal();
+    void undo();
+    void lockYear();
+    void reopenYear();
+    // Says a failed step once, and reads the register again.
+    void reportFailure(const StoreStatus& status);
 
     std::unique_ptr<RegisterStore> m_store;
     std::vector<int> m_lockedYears;
@@ -58,4 +77,11 @@ private:
     QLabel* m_lock = nullptr;
     QTableView* m_table = nullptr;
     QLabel* m_totals = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_dispose = nullptr;
+    QAction* m_takeBack = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_lockYear = nullptr;
+    QAction* m_reopenYear = nullptr;
+    std::int64_t m_dataVersion = -1;
 };

@@ -3,6 +3,7 @@
 // presses and clicks, the lock sign, and a long register whose table asks
 // only for the rows it paints.
 #include "app/register_asset_dialog.h"
+#include "app/register_disposal_dialog.h"
 #include "app/register_handover.h"
 #include "app/register_texts.h"
 #include "app/register_window.h"
@@ -15,18 +16,22 @@
 #include "tests/register/register_store_fixture.h"
 #include "tests/register/register_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -72,6 +77,43 @@ RegisterDay ParseDay(const QString& date) {
     return parts[2].toInt() * 10000 + parts[1].toInt() * 100 + parts[0].toInt();
 }
 
+template <typename T> T* Named(QWidget* parent, const QString& name) {
+    for (T* child : parent->findChildren<T*>())
+        if (child->accessibleName() == name)
+            return child;
+    return nullptr;
+}
+
+QAction* ActionNamed(QWidget* window, const QString& textStart) {
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text().remove('&').startsWith(textStart))
+            return action;
+    return nullptr;
+}
+
+// Clicks the table row showing `name`.
+void ClickRow(RegisterWindow& window, const QString& name) {
+    QTableView* table = window.table();
+    const int row = RowNamed(table->model(), name);
+    QVERIFY(row >= 0);
+    const QRect cell = table->visualRect(table->model()->index(row, RegisterYearModel::Name));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Runs `body` on the modal dialog that the next step opens, once it is the
+// active window (its Alt letters work only then); a dialog the body left open
+// is closed, so that a failing step cannot hang the test.
+void OnNextDialog(std::function<void(QWidget*)> body) {
+    QTimer::singleShot(0, [body] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !QTest::qWaitForWindowActive(dialog))
+            return;
+        body(dialog);
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()); open == dialog)
+            open->reject();
+    });
+}
+
 void TypeYear(RegisterWindow& window, int year) {
     auto* spin = window.findChild<QSpinBox*>();
     spin->setFocus();
@@ -103,6 +145,11 @@ private slots:
     void missingFileIsOfferedToBeMade();
     void calculatorInputsGoIntoTheRegister_data();
     void calculatorInputsGoIntoTheRegister();
+    void disposalShowsFiguresWhileTyping_data();
+    void disposalShowsFiguresWhileTyping();
+    void disposeThenUndoFromTheKeyboard();
+    void lockedYearRefusesAChangeUntilReopened();
+    void otherProgramsChangeIsFollowed();
 
 private:
     std::unique_ptr<RegisterStoreHome> m_home;
@@ -498,6 +545,186 @@ void TestRegisterWindow::calculatorInputsGoIntoTheRegister() {
     const QModelIndexList selected = m_window->table()->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().siblingAtColumn(RegisterYearModel::Name).data().toString(), "Regal");
+}
+
+void TestRegisterWindow::disposalShowsFiguresWhileTyping_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("proceeds");
+    QTest::addColumn<QString>("depreciation");
+    QTest::addColumn<QString>("bookValue");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("canSave");
+    // The desk: 1,200.00 over 12 years from March 2025; 83.33 in 2025, 100.00 a full year.
+    QTest::newRow("sold in June 2026 at a gain") << "30.06.2026"
+                                                 << "1.100,00"
+                                                 << "50,00"
+                                                 << "1.066,67"
+                                                 << "33,33" << true;
+    QTest::newRow("scrapped in its first year") << "31.12.2025"
+                                                << "0"
+                                                << "83,33"
+                                                << "1.116,67"
+                                                << "-1.116,67" << true;
+    QTest::newRow("sold in its month of acquisition") << "15.03.2025"
+                                                      << "1200"
+                                                      << "8,33"
+                                                      << "1.191,67"
+                                                      << "8,33" << true;
+    QTest::newRow("no date yet") << ""
+                                 << "0,00"
+                                 << "–"
+                                 << "–"
+                                 << "–" << false;
+    QTest::newRow("before the acquisition") << "28.02.2025"
+                                            << "0"
+                                            << "–"
+                                            << "–"
+                                            << "–" << false;
+    QTest::newRow("proceeds not an amount") << "30.06.2026"
+                                            << "1,234"
+                                            << "–"
+                                            << "–"
+                                            << "–" << false;
+}
+
+void TestRegisterWindow::disposalShowsFiguresWhileTyping() {
+    QFETCH(QString, date);
+    QFETCH(QString, proceeds);
+    QFETCH(QString, depreciation);
+    QFETCH(QString, bookValue);
+    QFETCH(QString, result);
+    QFETCH(bool, canSave);
+    std::vector<Asset> assets;
+    QVERIFY(m_window->store().readAssets(assets).ok());
+    const auto desk = std::find_if(assets.begin(), assets.end(),
+                                   [](const Asset& a) { return a.name == "Schreibtisch"; });
+    QVERIFY(desk != assets.end());
+    RegisterDisposalDialog dialog(m_window->store(), *desk);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), date);
+    QTest::keyClick(&dialog, Qt::Key_E, Qt::AltModifier);
+    auto* proceedsField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(proceedsField);
+    proceedsField->selectAll();
+    QTest::keyClicks(proceedsField, proceeds);
+    QCOMPARE(Named<QLabel>(&dialog, "AfA im Jahr des Abgangs")->text(), depreciation);
+    QCOMPARE(Named<QLabel>(&dialog, "Restbuchwert")->text(), bookValue);
+    QCOMPARE(Named<QLabel>(&dialog, "Gewinn oder Verlust")->text(), result);
+    QCOMPARE(Named<QPushButton>(&dialog, "Speichern")->isEnabled(), canSave);
+    if (!canSave && !date.isEmpty())
+        QVERIFY(!Named<QLabel>(&dialog, "Meldung")->text().isEmpty());
+}
+
+void TestRegisterWindow::disposeThenUndoFromTheKeyboard() {
+    TypeYear(*m_window, 2026);
+    ClickRow(*m_window, "Schreibtisch");
+    QAction* dispose = ActionNamed(m_window.get(), "Abgang…");
+    QVERIFY(dispose && dispose->isEnabled());
+    OnNextDialog([](QWidget* dialog) {
+        QTest::keyClicks(Named<QLineEdit>(dialog, "Datum des Abgangs"), "30.06.2026");
+        QTest::keyClick(Named<QLineEdit>(dialog, "Datum des Abgangs"), Qt::Key_Return);
+    });
+    dispose->trigger();
+    QTableView* table = m_window->table();
+    int row = RowNamed(table->model(), "Schreibtisch");
+    QCOMPARE(Cell(table->model(), row, RegisterYearModel::Status), "ausgeschieden");
+    QCOMPARE(Cell(table->model(), row, RegisterYearModel::Disposal), "1.066,67");
+    QAction* undo = ActionNamed(m_window.get(), "Rückgängig");
+    QVERIFY(undo->text().remove('&').startsWith("Rückgängig: "));
+    QVERIFY2(undo->text().contains("Schreibtisch"), qPrintable(undo->text()));
+
+    // In the search field Ctrl+Z is the field's own undo.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::AltModifier);
+    auto* search = Named<QLineEdit>(m_window.get(), "Suche");
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, "Schreib");
+    QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(search->text(), QString());
+    row = RowNamed(table->model(), "Schreibtisch");
+    QVERIFY(row >= 0);
+    QCOMPARE(Cell(table->model(), row, RegisterYearModel::Status), "ausgeschieden");
+
+    // In the table it undoes the disposal.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    row = RowNamed(table->model(), "Schreibtisch");
+    QVERIFY(row >= 0);
+    QCOMPARE(Cell(table->model(), row, RegisterYearModel::Status), "läuft");
+    std::vector<Asset> assets;
+    QVERIFY(m_window->store().readAssets(assets).ok());
+    QVERIFY(std::none_of(assets.begin(), assets.end(),
+                         [](const Asset& a) { return a.name == "Schreibtisch" && a.disposal; }));
+}
+
+void TestRegisterWindow::lockedYearRefusesAChangeUntilReopened() {
+    QLabel* lock = Named<QLabel>(m_window.get(), "Jahr abgeschlossen");
+    OnNextDialog([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }); // Ja
+    ActionNamed(m_window.get(), "Jahr abschließen")->trigger();
+    QVERIFY(lock->isVisible());
+
+    // A disposal in 2025 would change the closed year: refused, with the year named.
+    ClickRow(*m_window, "Schreibtisch");
+    QString message;
+    OnNextDialog([&message](QWidget* dialog) {
+        QTest::keyClicks(Named<QLineEdit>(dialog, "Datum des Abgangs"), "31.12.2025");
+        QTest::keyClick(Named<QLineEdit>(dialog, "Datum des Abgangs"), Qt::Key_Return);
+        message = Named<QLabel>(dialog, "Meldung")->text();
+    });
+    ActionNamed(m_window.get(), "Abgang…")->trigger();
+    QVERIFY2(message.contains("2025") && message.contains("abgeschlossen"), qPrintable(message));
+    std::vector<Asset> assets;
+    QVERIFY(m_window->store().readAssets(assets).ok());
+    QVERIFY(std::none_of(assets.begin(), assets.end(),
+                         [](const Asset& a) { return a.name == "Schreibtisch" && a.disposal; }));
+
+    // Reopening asks for a reason.
+    OnNextDialog([](QWidget* dialog) {
+        QTest::keyClicks(QApplication::focusWidget(), "Beleg nachgereicht");
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ActionNamed(m_window.get(), "Jahr wieder öffnen")->trigger();
+    QVERIFY(!lock->isVisible());
+    std::vector<ChangeEntry> changes;
+    QVERIFY(m_window->store().readChangeLog(changes).ok());
+    QCOMPARE(changes.back().reason, std::string("Beleg nachgereicht"));
+}
+
+void TestRegisterWindow::otherProgramsChangeIsFollowed() {
+    RegisterStore other;
+    QVERIFY(other.open(m_path).ok());
+    Asset chair = Resolved(Straight("Stuhl", 20250401, 60000, 10));
+    QVERIFY(other.addAsset(chair).ok());
+    // Within the few seconds of the window's look at the file.
+    QTRY_VERIFY_WITH_TIMEOUT(RowNamed(m_window->table()->model(), "Stuhl") >= 0, 8000);
+
+    // The window's copy of the desk is older than the other program's change.
+    const RegisterYearModel* model = m_window->yearModel();
+    const Asset* stale = nullptr;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->rowAt(row).asset->name == "Schreibtisch")
+            stale = model->rowAt(row).asset;
+    QVERIFY(stale);
+    Asset renamed;
+    QVERIFY(other.readAsset(stale->id, renamed).ok());
+    renamed.note = "im Lager";
+    QVERIFY(other.changeAsset(renamed).ok());
+    RegisterDisposalDialog dialog(m_window->store(), *stale);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "31.12.2025");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QVERIFY2(Named<QLabel>(&dialog, "Meldung")->text().contains("anderweitig geändert"),
+             qPrintable(Named<QLabel>(&dialog, "Meldung")->text()));
+    Asset stored;
+    QVERIFY(other.readAsset(renamed.id, stored).ok());
+    QVERIFY(!stored.disposal);
+    QCOMPARE(stored.note, std::string("im Lager"));
 }
 
 QTEST_MAIN(TestRegisterWindow)
