@@ -4,6 +4,7 @@
 #include "app/register_filter_model.h"
 #include "app/register_texts.h"
 #include "app/register_year_model.h"
+#include "app/register_year_views.h"
 #include "register/form_table.h"
 #include "register/store/change_log.h"
 #include "register/year_snapshot.h"
@@ -151,7 +152,13 @@ void RegisterWindow::buildMenus() {
     m_takeBack = asset->addAction(QStringLiteral("Abgang &zurücknehmen"));
     connect(m_takeBack, &QAction::triggered, this, &RegisterWindow::takeBackDisposal);
 
-    QMenu* year = menuBar()->addMenu(QStringLiteral("J&ahr"));
+    // "&Jahr:" is the year field's letter.
+    QMenu* year = menuBar()->addMenu(QStringLiteral("Ja&hr"));
+    QAction* views = year->addAction(QStringLiteral("Jahres&ansichten…"));
+    connect(views, &QAction::triggered, this, [this] {
+        RegisterYearViews dialog(m_model->report(), this);
+        dialog.exec();
+    });
     m_lockYear = year->addAction(QStringLiteral("Jahr &abschließen…"));
     connect(m_lockYear, &QAction::triggered, this, &RegisterWindow::lockYear);
     m_reopenYear = year->addAction(QStringLiteral("Jahr wieder ö&ffnen…"));

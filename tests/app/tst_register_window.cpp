@@ -9,6 +9,7 @@
 #include "app/register_window.h"
 #include "app/register_window_opening.h"
 #include "app/register_year_model.h"
+#include "app/register_year_views.h"
 #include "calc/evaluation.h"
 #include "register/asset_words.h"
 #include "register/form_table.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -150,6 +152,9 @@ private slots:
     void disposeThenUndoFromTheKeyboard();
     void lockedYearRefusesAChangeUntilReopened();
     void otherProgramsChangeIsFollowed();
+    void yearViewsShowTheYearsFigures_data();
+    void yearViewsShowTheYearsFigures();
+    void yearViewsOpenFromTheMenu();
 
 private:
     std::unique_ptr<RegisterStoreHome> m_home;
@@ -725,6 +730,91 @@ void TestRegisterWindow::otherProgramsChangeIsFollowed() {
     QVERIFY(other.readAsset(renamed.id, stored).ok());
     QVERIFY(!stored.disposal);
     QCOMPARE(stored.note, std::string("im Lager"));
+}
+
+void TestRegisterWindow::yearViewsShowTheYearsFigures_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("line"); // the text of the row's first cell
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("amount");
+    // 2025: desk and printer bought, the van (30,000.00, 5,000.00 written off
+    // in 2024) sold in August after 3,333.33 of depreciation.
+    QTest::newRow("cost at the start") << "Anlagenspiegel"
+                                       << "Summe"
+                                       << "AK 1.1."
+                                       << "30.000,00";
+    QTest::newRow("cost of disposals") << "Anlagenspiegel"
+                                       << "Summe"
+                                       << "Abgänge"
+                                       << "30.000,00";
+    QTest::newRow("cost at the end") << "Anlagenspiegel"
+                                     << "Summe"
+                                     << "AK 31.12."
+                                     << "1.700,00";
+    QTest::newRow("depreciation on disposals") << "Anlagenspiegel"
+                                               << "Summe"
+                                               << "AfA auf Abgänge"
+                                               << "8.333,33";
+    QTest::newRow("accumulated depreciation at the end") << "Anlagenspiegel"
+                                                         << "Summe"
+                                                         << "AfA kum. 31.12."
+                                                         << "583,33";
+    QTest::newRow("vehicles leave with their book value") << "Anlagenspiegel"
+                                                          << "Kraftfahrzeuge"
+                                                          << "Restbuchwert Abgänge"
+                                                          << "21.666,67";
+    QTest::newRow("EÜR: movable assets' depreciation") << "EÜR-Zeilen"
+                                                       << "AfA auf bewegliche Wirtschaftsgüter"
+                                                       << "Betrag"
+                                                       << "3.416,66";
+    QTest::newRow("EÜR: low-value assets") << "EÜR-Zeilen"
+                                           << "Sofort abgeschriebene geringwertige Wirtschaftsgüter"
+                                           << "Betrag"
+                                           << "500,00";
+    QTest::newRow("EÜR: remaining book values") << "EÜR-Zeilen"
+                                                << "Restbuchwerte ausgeschiedener Anlagegüter"
+                                                << "Betrag"
+                                                << "21.666,67";
+    QTest::newRow("EÜR: proceeds") << "EÜR-Zeilen"
+                                   << "Veräußerungserlöse"
+                                   << "Betrag"
+                                   << "20.000,00";
+    QTest::newRow("GWG list: the printer above 250 EUR") << "GWG-Liste"
+                                                         << ""
+                                                         << "Kosten"
+                                                         << "500,00";
+}
+
+void TestRegisterWindow::yearViewsShowTheYearsFigures() {
+    QFETCH(QString, view);
+    QFETCH(QString, line);
+    QFETCH(QString, heading);
+    QFETCH(QString, amount);
+    RegisterYearViews views(m_window->yearModel()->report());
+    auto* table = Named<QTableWidget>(&views, view);
+    QVERIFY(table);
+    int column = -1;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c)->text() == heading)
+            column = c;
+    QVERIFY(column >= 0);
+    int row = line.isEmpty() && table->rowCount() == 1 ? 0 : -1;
+    for (int r = 0; r < table->rowCount() && row < 0; ++r)
+        if (table->item(r, 0)->text() == line)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable(line));
+    QCOMPARE(table->item(row, column)->text(), amount);
+    QVERIFY(table->editTriggers() == QAbstractItemView::NoEditTriggers);
+}
+
+void TestRegisterWindow::yearViewsOpenFromTheMenu() {
+    QString title;
+    OnNextDialog([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ActionNamed(m_window.get(), "Jahresansichten")->trigger();
+    QCOMPARE(title, "Jahresansichten 2025");
 }
 
 QTEST_MAIN(TestRegisterWindow)
