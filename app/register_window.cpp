@@ -35,6 +35,19 @@ constexpr int kLastYear = 2100;
 // How often the window looks whether another program changed the file.
 constexpr int kChangeCheckMs = 3000;
 
+bool Moves(const SpiegelLine& line) {
+    return line.bookStart != 0 || line.costAdditions != 0 || line.depreciationOfYear != 0 ||
+           line.bookDisposals != 0 || line.bookEnd != 0;
+}
+
+QString TotalsLine(const QString& caption, const SpiegelLine& line) {
+    return QStringLiteral("%1: Buchwert 1.1. %2 · Zugänge %3 · AfA %4 · Abgänge %5 · "
+                          "Buchwert 31.12. %6 EUR")
+        .arg(caption, RegisterAmountText(line.bookStart), RegisterAmountText(line.costAdditions),
+             RegisterAmountText(line.depreciationOfYear), RegisterAmountText(line.bookDisposals),
+             RegisterAmountText(line.bookEnd));
+}
+
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -354,15 +367,17 @@ void RegisterWindow::showYearState() {
     const int year = m_model->year();
     m_lock->setVisible(std::find(m_lockedYears.begin(), m_lockedYears.end(), year) !=
                        m_lockedYears.end());
-    const SpiegelLine& total = m_model->report().spiegelTotal;
-    m_totals->setText(QStringLiteral("Summe %1: Buchwert 1.1. %2 · Zugänge %3 · AfA %4 · "
-                                     "Abgänge %5 · Buchwert 31.12. %6 EUR")
-                          .arg(year)
-                          .arg(RegisterAmountText(total.bookStart))
-                          .arg(RegisterAmountText(total.costAdditions))
-                          .arg(RegisterAmountText(total.depreciationOfYear))
-                          .arg(RegisterAmountText(total.bookDisposals))
-                          .arg(RegisterAmountText(total.bookEnd)));
+    // Subtotals of the groups (and the pools) that move in the year, then the year's total.
+    const YearReport& report = m_model->report();
+    QStringList lines;
+    for (AssetGroup group : {AssetGroup::Intangible, AssetGroup::Vehicles, AssetGroup::Office,
+                             AssetGroup::OtherMovable})
+        if (const SpiegelLine& line = report.spiegelGroups[std::size_t(group)]; Moves(line))
+            lines << TotalsLine(GroupText(group), line);
+    if (Moves(report.spiegelPools))
+        lines << TotalsLine(QStringLiteral("Sammelposten"), report.spiegelPools);
+    lines << TotalsLine(QStringLiteral("Summe %1").arg(year), report.spiegelTotal);
+    m_totals->setText(lines.join(QLatin1Char('\n')));
 }
 
 void RegisterWindow::applyGroupFilter() {

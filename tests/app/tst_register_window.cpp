@@ -261,15 +261,22 @@ void TestRegisterWindow::rowsOfYear() {
 void TestRegisterWindow::totalsOfYear() {
     // 2025: the van's 25,000.00 at the start; desk and printer added; AfA
     // 83.33 + 500.00 + 3,333.33; the van leaves with 21,666.67.
-    const auto labels = m_window->findChildren<QLabel*>();
-    const auto totals = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
-        return label->accessibleName() == "Summen des Jahres";
-    });
-    QVERIFY(totals != labels.end());
-    QCOMPARE((*totals)->text(), "Summe 2025: Buchwert 1.1. 25.000,00 · Zugänge 1.700,00 · "
-                                "AfA 3.916,66 · Abgänge 21.666,67 · Buchwert 31.12. 1.116,67 EUR");
+    QLabel* totals = Named<QLabel>(m_window.get(), "Summen des Jahres");
+    QVERIFY(totals);
+    QCOMPARE(totals->text().split('\n'),
+             QStringList({"Kraftfahrzeuge: Buchwert 1.1. 25.000,00 · Zugänge 0,00 · AfA 3.333,33 · "
+                          "Abgänge 21.666,67 · Buchwert 31.12. 0,00 EUR",
+                          "Andere bewegliche Wirtschaftsgüter: Buchwert 1.1. 0,00 · Zugänge "
+                          "1.700,00 · AfA 583,33 · Abgänge 0,00 · Buchwert 31.12. 1.116,67 EUR",
+                          "Summe 2025: Buchwert 1.1. 25.000,00 · Zugänge 1.700,00 · AfA 3.916,66 · "
+                          "Abgänge 21.666,67 · Buchwert 31.12. 1.116,67 EUR"}));
     TypeYear(*m_window, 2024);
-    QVERIFY((*totals)->text().startsWith("Summe 2024: Buchwert 1.1. 0,00 · Zugänge 30.000,00"));
+    // Only the group that moves in 2024 has a line of its own.
+    QCOMPARE(totals->text().split('\n'),
+             QStringList({"Kraftfahrzeuge: Buchwert 1.1. 0,00 · Zugänge 30.000,00 · AfA 5.000,00 · "
+                          "Abgänge 0,00 · Buchwert 31.12. 25.000,00 EUR",
+                          "Summe 2024: Buchwert 1.1. 0,00 · Zugänge 30.000,00 · AfA 5.000,00 · "
+                          "Abgänge 0,00 · Buchwert 31.12. 25.000,00 EUR"}));
 }
 
 void TestRegisterWindow::titleNamesFile() {
