@@ -25,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <vector>
@@ -93,6 +95,7 @@ private slots:
     void scheduleCellsAreReadWithTheirHeadings();
     void ctrlROpensTheRegisterOnRequest();
     void registerButtonSitsBesidePrintAlone();
+    void registerButtonStoresTheShownAsset();
 
 private:
     void openDialog();
@@ -664,6 +667,50 @@ void TestMainDialogAccess::registerButtonSitsBesidePrintAlone() {
                             other->accessibleName()));
     }
     QCOMPARE(button->accessibleName(), QStringLiteral("Ins Verzeichnis"));
+}
+
+// A click on "Ins Verzeichnis…" and one on "Speichern" put the asset shown
+// into the register, which shows it.
+void TestMainDialogAccess::registerButtonStoresTheShownAsset() {
+    const QString path = m_dir.filePath(QStringLiteral("Verzeichnis-Uebergabe.sqlite"));
+    QFile::remove(path);
+    {
+        RegisterStore store;
+        QVERIFY(store.create(path.toStdString(), {}).ok());
+    }
+    qputenv("NORVALO_VERZEICHNIS", path.toUtf8());
+    openDialog();
+    typeTheFirstExample();
+    bool saved = false;
+    QTimer::singleShot(0, [&saved] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == QStringLiteral("Speichern") && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                saved = true;
+            }
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(control<QAbstractButton>(AddToRegisterButton::kControlId), Qt::LeftButton);
+    qunsetenv("NORVALO_VERZEICHNIS");
+    QVERIFY(saved);
+
+    RegisterStore store;
+    QVERIFY(store.open(path.toStdString()).ok());
+    std::vector<Asset> assets;
+    QVERIFY(store.readAssets(assets).ok());
+    QCOMPARE(assets.size(), std::size_t(1));
+    QCOMPARE(assets[0].acquired, 20060701);
+    QCOMPARE(assets[0].net, Cents(1000000));
+    QCOMPARE(assets[0].basis, Cents(1000000));
+    QCOMPARE(assets[0].rule.usefulLifeMonths, 120);
+    auto* window = m_dialog->findChild<RegisterWindow*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->year(), 2006);
+    QCOMPARE(window->table()->selectionModel()->selectedRows().size(), 1);
 }
 
 QTEST_MAIN(TestMainDialogAccess)
