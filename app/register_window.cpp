@@ -188,6 +188,9 @@ StoreStatus RegisterWindow::openFile(const std::string& path) {
         return opened;
     m_store = std::move(store);
     setWindowTitle(QStringLiteral("Anlagenverzeichnis – %1").arg(QString::fromStdString(path)));
+    // Why the file is only read (a newer version), as long as the window shows it.
+    if (!m_store->notice().empty())
+        statusBar()->showMessage(QString::fromStdString(m_store->notice()));
     return reload();
 }
 

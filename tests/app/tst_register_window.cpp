@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -155,6 +156,7 @@ private slots:
     void yearViewsShowTheYearsFigures_data();
     void yearViewsShowTheYearsFigures();
     void yearViewsOpenFromTheMenu();
+    void newerFileIsOnlyRead();
 
 private:
     std::unique_ptr<RegisterStoreHome> m_home;
@@ -822,6 +824,25 @@ void TestRegisterWindow::yearViewsOpenFromTheMenu() {
     });
     ActionNamed(m_window.get(), "Jahresansichten")->trigger();
     QCOMPARE(title, "Jahresansichten 2025");
+}
+
+void TestRegisterWindow::newerFileIsOnlyRead() {
+    m_window.reset();
+    {
+        db::SqliteConnection db;
+        QVERIFY(db.open(m_path, false, false));
+        QVERIFY(db.execute("PRAGMA user_version = 999"));
+    }
+    RegisterWindow window;
+    QVERIFY(window.openFile(m_path).ok());
+    window.setYear(2025);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.statusBar()->currentMessage().isEmpty());
+    QVERIFY(RowNamed(window.table()->model(), "Schreibtisch") >= 0);
+    ClickRow(window, "Schreibtisch");
+    QVERIFY(!ActionNamed(&window, "Abgang…")->isEnabled());
+    QVERIFY(!ActionNamed(&window, "Jahr abschließen")->isEnabled());
 }
 
 QTEST_MAIN(TestRegisterWindow)
