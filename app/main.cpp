@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/display_guard.h"
 #include "app/german_qt_texts.h"
+#include "app/register_window.h"
+#include "app/register_window_opening.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +24,13 @@ int main(int argc, char** argv) {
     InstallGermanQtTexts(*application);
     Q_INIT_RESOURCE(res);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/norvalo.png")));
+    // "--verzeichnis" opens the register alone, without the calculator.
+    if (QApplication::arguments().contains(QStringLiteral("--verzeichnis"))) {
+        QApplication::setQuitOnLastWindowClosed(true);
+        if (!OpenRegisterWindow(nullptr))
+            return 1;
+        return QApplication::exec();
+    }
     CZadozirovovurerApp theApp;
     theApp.InitInstance();
     return 0;

@@ -6,6 +6,11 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_settings.h"
+#include "app/register_asset_dialog.h"
+#include "app/register_button.h"
+#include "app/register_handover.h"
+#include "app/register_window.h"
+#include "app/register_window_opening.h"
 #include "app/schedule_copy.h"
 #include "app/schedule_printing.h"
 #include "app/startup_load.h"
@@ -46,6 +51,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -153,6 +159,7 @@ void CRERIvodizozid::createControls() {
     m_lawHints->describeHintsOn(m_lstSchedule);
     m_chkByLaw = new LawModeBox(this);
     m_lawChoices = new LawChoiceControls(this);
+    new AddToRegisterButton(this);
     LabelMainDialogControls(this);
     OnCtlColor();
 }
@@ -173,6 +180,7 @@ void CRERIvodizozid::wireCommands() {
     };
     onClick(IDOK, [this] { accept(); });
     onClick(IDC_PRINT, [this] { OnPrint(); });
+    onClick(AddToRegisterButton::kControlId, [this] { OnAddToRegister(); });
     onClick(IDC_SET_YEARS, [this] { OnSetYears(); });
     onClick(IDC_SET_MOVABLE, [this] { OnSetMovable(); });
     for (int id : {IDC_SET_ACCOUNT, IDC_DELETE, IDC_EDIT, IDC_DEACTIVATE, IDC_PRINT_HIDDEN})
@@ -187,6 +195,36 @@ void CRERIvodizozid::wireCommands() {
          {static_cast<platform::Edit*>(m_edtYears), static_cast<platform::Edit*>(m_edtDate),
           static_cast<platform::Edit*>(m_edtAmount)})
         connect(edit, &platform::Edit::changed, this, &CRERIvodizozid::OnRecalculate);
+    auto* openRegister = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(openRegister, &QShortcut::activated, this, &CRERIvodizozid::OnOpenRegister);
+}
+
+void CRERIvodizozid::OnAddToRegister() {
+    if (!m_shownRequest) {
+        QMessageBox::information(this, QStringLiteral("Ins Verzeichnis"),
+                                 QStringLiteral("Es ist kein Abschreibungsplan berechnet: erst "
+                                                "Datum, Betrag und Nutzungsdauer eingeben."));
+        return;
+    }
+    OnOpenRegister();
+    if (!m_registerWindow)
+        return;
+    const QString type = m_cboAlpha->currentText().trimmed();
+    RegisterAssetDialog dialog(
+        m_registerWindow->store(),
+        RequestFromCalculator(*m_shownRequest, type.isEmpty() ? std::string("Anlage") : utf8(type)),
+        this);
+    if (dialog.exec() == QDialog::Accepted && dialog.savedId())
+        m_registerWindow->showAsset(*dialog.savedId(), dialog.acquisitionYear());
+}
+
+void CRERIvodizozid::OnOpenRegister() {
+    if (!m_registerWindow)
+        m_registerWindow = OpenRegisterWindow(this);
+    if (m_registerWindow) {
+        m_registerWindow->raise();
+        m_registerWindow->activateWindow();
+    }
 }
 
 void CRERIvodizozid::keyPressEvent(QKeyEvent* event) {

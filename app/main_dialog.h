@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class RegisterWindow;
 namespace platform {
 class Edit;
 class ListCtrl;
@@ -112,6 +114,11 @@ private:
     bool writePreset(int32_t field, const char* value, int32_t id);
     std::vector<int32_t> selectedTreeIds() const;
     void OnPrint();
+    // Ctrl+R: the register's window, opened on first use (the calculator's
+    // start never touches the register file).
+    void OnOpenRegister();
+    // "Ins Verzeichnis…": the asset shown, into the register's dialog.
+    void OnAddToRegister();
     void showNoSchedule(const std::string& reason);
     std::string firstBannerPath() const;
     // Says once, at start, when the record-store library or the VAT table is
@@ -163,4 +170,5 @@ private:
     // What the list shows, for the lines above the printout.
     std::optional<ScheduleRequest> m_shownRequest;
     std::vector<ScheduleRow> m_shownRows;
+    QPointer<RegisterWindow> m_registerWindow;
 };

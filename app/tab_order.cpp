@@ -3,6 +3,7 @@
 #include "app/law_choice_controls.h"
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
+#include "app/register_button.h"
 #include "platform/control_id.h"
 #include "res/main_dialog_template.h"
 
@@ -26,6 +27,7 @@ constexpr int kTabOrder[] = {
     LawModeBox::kControlId,
     WriteOffChoiceBox::kControlId,
     IDC_PRINT,
+    AddToRegisterButton::kControlId,
     LawHintLine::kControlId,
     IDC_SCHEDULE,
     IDC_SET_MOVABLE,

@@ -63,6 +63,9 @@ public:
     StoreStatus readYearLocks(std::vector<YearLock>& locks);
     StoreStatus readChangeLog(std::vector<ChangeEntry>& entries);
     StoreStatus nextInventoryNumber(std::string& inventory);
+    // SQLite's data_version: it changes when another connection commits to the
+    // file, so a window can tell that it must read again.
+    StoreStatus readDataVersion(std::int64_t& version);
 
     StoreStatus changeSettings(const RegisterSettings& settings);
     // Stores a new asset: id and revision are set, an empty inventory number

@@ -170,6 +170,16 @@ StoreStatus RegisterStore::readPoolChoice(int year, std::optional<bool>& pooled)
     return query.ok() ? StoreStatus::done() : StatusOfFailedStep(m_db);
 }
 
+StoreStatus RegisterStore::readDataVersion(std::int64_t& version) {
+    if (!isOpen())
+        return NotOpen();
+    db::SqliteStatement query(m_db, "PRAGMA data_version");
+    if (!query.step())
+        return StatusOfFailedStep(m_db);
+    version = query.columnInt(0);
+    return StoreStatus::done();
+}
+
 StoreStatus RegisterStore::readYearLocks(std::vector<YearLock>& locks) {
     if (!isOpen())
         return NotOpen();

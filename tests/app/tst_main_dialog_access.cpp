@@ -5,6 +5,8 @@
 #include "app/law_hint_line.h"
 #include "app/law_mode_box.h"
 #include "app/main_dialog.h"
+#include "app/register_button.h"
+#include "app/register_window.h"
 #include "kalmir/table_fields.h"
 #include "platform/clock.h"
 #include "platform/control_id.h"
@@ -12,6 +14,7 @@
 #include "platform/list_ctrl.h"
 #include "recordstore/kalmir_dll.h"
 #include "recordstore/tree_list_ctrl.h"
+#include "register/store/register_store.h"
 #include "res/main_dialog_template.h"
 #include "text/number_format.h"
 
@@ -25,8 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <vector>
@@ -93,6 +98,9 @@ private slots:
     void windowOffersNoMaximize();
     void scheduleCellsAreReadWithTheirHeadings_data();
     void scheduleCellsAreReadWithTheirHeadings();
+    void ctrlROpensTheRegisterOnRequest();
+    void registerButtonSitsBesidePrintAlone();
+    void registerButtonStoresTheShownAsset();
 
 private:
     void openDialog();
@@ -291,6 +299,7 @@ void TestMainDialogAccess::tabFollowsTheWork() {
                                  LawModeBox::kControlId,
                                  WriteOffChoiceBox::kControlId,
                                  IDC_PRINT,
+                                 AddToRegisterButton::kControlId,
                                  LawHintLine::kControlId,
                                  IDC_SCHEDULE,
                                  IDC_SET_MOVABLE,
@@ -662,6 +671,91 @@ void TestMainDialogAccess::scheduleCellsAreReadWithTheirHeadings() {
     for (const QModelIndex& index : list->selectionModel()->selectedRows())
         selected << index.row();
     QCOMPARE(selected, selectedRow < 0 ? QList<int>{} : QList<int>{selectedRow});
+}
+
+// The register's file is opened by Ctrl+R, not by the calculator's start.
+void TestMainDialogAccess::ctrlROpensTheRegisterOnRequest() {
+    const QString path = m_dir.filePath(QStringLiteral("Verzeichnis-Strg-R.sqlite"));
+    QFile::remove(path);
+    {
+        RegisterStore store;
+        QVERIFY(store.create(path.toStdString(), {}).ok());
+    }
+    qputenv("NORVALO_VERZEICHNIS", path.toUtf8());
+    openDialog();
+    QVERIFY(!m_dialog->findChild<RegisterWindow*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    auto* window = m_dialog->findChild<RegisterWindow*>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Anlagenverzeichnis – ") + path);
+    // A second Ctrl+R brings the same window forward.
+    QTest::keyClick(m_dialog, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(m_dialog->findChildren<RegisterWindow*>().size(), 1);
+    qunsetenv("NORVALO_VERZEICHNIS");
+}
+
+// "Ins Verzeichnis…" in the row of "Drucken...", overlapping nothing shown.
+void TestMainDialogAccess::registerButtonSitsBesidePrintAlone() {
+    openDialog();
+    QWidget* button = control(AddToRegisterButton::kControlId);
+    QWidget* print = control(IDC_PRINT);
+    QVERIFY(button && print);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->geometry().top(), print->geometry().top());
+    QVERIFY(button->geometry().left() > print->geometry().right());
+    for (QWidget* other : m_dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == button || !other->isVisible() || other->isWindow())
+            continue;
+        QVERIFY2(!other->geometry().intersects(button->geometry()),
+                 qPrintable(other->metaObject()->className() + QStringLiteral(" ") +
+                            other->accessibleName()));
+    }
+    QCOMPARE(button->accessibleName(), QStringLiteral("Ins Verzeichnis"));
+}
+
+// A click on "Ins Verzeichnis…" and one on "Speichern" put the asset shown
+// into the register, which shows it.
+void TestMainDialogAccess::registerButtonStoresTheShownAsset() {
+    const QString path = m_dir.filePath(QStringLiteral("Verzeichnis-Uebergabe.sqlite"));
+    QFile::remove(path);
+    {
+        RegisterStore store;
+        QVERIFY(store.create(path.toStdString(), {}).ok());
+    }
+    qputenv("NORVALO_VERZEICHNIS", path.toUtf8());
+    openDialog();
+    typeTheFirstExample();
+    bool saved = false;
+    QTimer::singleShot(0, [&saved] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == QStringLiteral("Speichern") && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                saved = true;
+            }
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(control<QAbstractButton>(AddToRegisterButton::kControlId), Qt::LeftButton);
+    qunsetenv("NORVALO_VERZEICHNIS");
+    QVERIFY(saved);
+
+    RegisterStore store;
+    QVERIFY(store.open(path.toStdString()).ok());
+    std::vector<Asset> assets;
+    QVERIFY(store.readAssets(assets).ok());
+    QCOMPARE(assets.size(), std::size_t(1));
+    QCOMPARE(assets[0].acquired, 20060701);
+    QCOMPARE(assets[0].net, Cents(1000000));
+    QCOMPARE(assets[0].basis, Cents(1000000));
+    QCOMPARE(assets[0].rule.usefulLifeMonths, 120);
+    auto* window = m_dialog->findChild<RegisterWindow*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->year(), 2006);
+    QCOMPARE(window->table()->selectionModel()->selectedRows().size(), 1);
 }
 
 QTEST_MAIN(TestMainDialogAccess)

@@ -37,6 +37,8 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo
     fail "the metainfo names another version"
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry invalid"
+grep -qx "Exec=norvalo --verzeichnis" "$prefix/share/applications/$app_id.desktop" ||
+    fail "the desktop entry has no action that opens the register"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo invalid"
 ((failed == 0)) && echo "ok: installed layout, links and desktop files"
