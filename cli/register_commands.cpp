@@ -89,6 +89,15 @@ int Open(const Call& call, RegisterStore& store) {
     return kDone;
 }
 
+// Opens the register and reads asset `id` from it.
+int OpenAsset(const Call& call, std::int64_t id, RegisterStore& store, Asset& asset) {
+    if (const int opened = Open(call, store))
+        return opened;
+    if (const StoreStatus read = store.readAsset(id, asset); !read)
+        return Fail(read);
+    return kDone;
+}
+
 void Warn(const RegisterStore& store) {
     for (const std::string& warning : store.warnings())
         std::fprintf(stderr, "afaplan: %s\n", warning.c_str());
@@ -295,11 +304,9 @@ int AssetPlan(const Call& call) {
     if (!id)
         return Fail(kUsage, "anlage plan braucht die Nummer (ID) der Anlage.");
     RegisterStore store;
-    if (const int opened = Open(call, store))
-        return opened;
     Asset asset;
-    if (const StoreStatus read = store.readAsset(*id, asset); !read)
-        return Fail(read);
+    if (const int opened = OpenAsset(call, *id, store, asset))
+        return opened;
     const bool csv = call.format == Format::Csv;
     const auto amount = [&](Cents cents) {
         return call.format == Format::Json ? JsonAmount(cents)
@@ -365,11 +372,9 @@ int Disposal(const Call& call, bool takeBack) {
         disposal = ::Disposal{*day, *disposalKind, proceeds};
     }
     RegisterStore store;
-    if (const int opened = Open(call, store))
-        return opened;
     Asset asset;
-    if (const StoreStatus read = store.readAsset(*id, asset); !read)
-        return Fail(read);
+    if (const int opened = OpenAsset(call, *id, store, asset))
+        return opened;
     if (takeBack && !asset.disposal)
         return Fail(kRefused, "Die Anlage " + asset.inventory + " hat keinen Abgang.");
     if (disposal) {
@@ -396,11 +401,9 @@ int ChangeAsset(const Call& call) {
         call.args.values.count("datei") + call.args.values.count("format"))
         return Fail(kUsage, "anlage aendern braucht mindestens eine Angabe wie --bezeichnung T.");
     RegisterStore store;
-    if (const int opened = Open(call, store))
-        return opened;
     Asset asset;
-    if (const StoreStatus read = store.readAsset(*id, asset); !read)
-        return Fail(read);
+    if (const int opened = OpenAsset(call, *id, store, asset))
+        return opened;
     for (const auto& [option, field] :
          {std::pair("bezeichnung", &asset.name), std::pair("inventar", &asset.inventory),
           std::pair("lieferant", &asset.supplier), std::pair("beleg", &asset.document),
@@ -419,11 +422,9 @@ int DeleteAsset(const Call& call) {
     if (!id)
         return Fail(kUsage, "anlage loeschen braucht die Nummer (ID) der Anlage.");
     RegisterStore store;
-    if (const int opened = Open(call, store))
-        return opened;
     Asset asset;
-    if (const StoreStatus read = store.readAsset(*id, asset); !read)
-        return Fail(read);
+    if (const int opened = OpenAsset(call, *id, store, asset))
+        return opened;
     if (const StoreStatus deleted = store.deleteAsset(asset.id, asset.revision); !deleted)
         return Fail(deleted);
     Warn(store);
