@@ -416,26 +416,6 @@ void CRERIvodizozid::done(int result) {
     OnDestroy();
 }
 
-MainSettings CRERIvodizozid::settingsToSave() const {
-    MainSettings s;
-    s.memo = m_chkMemo->isChecked() ? 1 : 0;
-    s.vatIndex = VatIndexToSave(m_cboVat->currentIndex(), m_nSavedVatIndex);
-    s.gross = m_chkGross->isChecked() ? 1 : 0;
-    s.amount = utf8(m_edtAmount->text());
-    s.date = utf8(m_edtDate->text());
-    // A tick the program set for an asset that is not movable is set again
-    // from "Bewegliches Wirtschaftsgut" at the next start; saved as the user's
-    // it would outlive its reason.
-    s.linear = m_chkLinear->isChecked() && !m_bLinearByProgram ? 1 : 0;
-    s.movable = m_chkMovable->isChecked() ? 1 : 0;
-    s.years = utf8(m_edtYears->text());
-    s.byLaw = m_chkByLaw->isChecked() ? 1 : 0;
-    // The list holds the empty entry alone when the asset table is missing.
-    s.assetType =
-        AssetTypeToSave(m_cboAlpha->selectedId(), m_nSavedAssetType, m_cboAlpha->count() > 1);
-    return s;
-}
-
 void CRERIvodizozid::OnDestroy() {
     if (m_bDestroyed || !m_bInitialised)
         return;
